@@ -2,6 +2,7 @@
 
 #include "IntegerText.h"
 #include "PlatformFile.h"
+#include "TextCase.h"
 
 #include <optional>
 
@@ -9,18 +10,8 @@ namespace sovrell {
 
 namespace {
 
-char UpperCaseAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool StartsWithKey(std::string_view line, std::string_view key) {
-    if (line.size() < key.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        if (UpperCaseAscii(line[i]) != UpperCaseAscii(key[i])) {
-            return false;
-        }
-    }
-    return true;
+    return EqualIgnoringCase(line.substr(0, key.size()), key);
 }
 
 std::optional<std::string_view> FindKeyValue(const LineList& lines, std::string_view key) {

@@ -1,0 +1,166 @@
+// The main window's create and close sequences and its event handlers.
+#include "Unit1.h"
+
+#include "DInifile.h"
+#include "ErrorBox.h"
+#include "IntegerText.h"
+#include "NumberField.h"
+#include "PlatformFile.h"
+#include "WeaponCombo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Replacing a text with the same text changes nothing.
+void WriteText(QLineEdit* box, const QString& text) {
+    if (box->text() != text) {
+        box->setText(text);
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(std::string appFolder, QWidget* parent)
+    : QWidget(parent), appFolder_(std::move(appFolder)) {
+    // Type-ahead in the weapon selector starts a new search after 500 ms.
+    QApplication::setKeyboardInputInterval(500);
+    BuildControls();
+    SetTabOrder();
+    // Handlers are attached only once every control has its design settings,
+    // so building the window runs none of them.
+    ConnectHandlers();
+    ComboBox1->setFocus();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ConnectHandlers() {
+    connect(ComboBox1, &WeaponCombo::userChanged, this, &TForm1::ComboBox1Change);
+    for (NumberField* field : {SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6}) {
+        connect(field, &NumberField::changed, this, &TForm1::SpinEdit3Change);
+    }
+    for (QCheckBox* box : {CheckBox1, CheckBox2}) {
+        connect(box, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (FormClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// An error in any step shows the error box and skips the steps after it; the
+// window opens all the same.
+void TForm1::FormCreate() {
+    RunGuarded(this, [this] {
+        WeaponList.clear();
+        const std::string weaponFile = appFolder_ + std::string(sovrell::kWeaponFileName);
+        if (sovrell::DataFileExists(weaponFile)) {
+            WeaponList = sovrell::LoadLineList(weaponFile);
+        }
+        FillWeaponCombo();
+        QCoreApplication::processEvents();
+        RestoreLastInputs();
+        ShowBaseSpeed();
+    });
+}
+
+// Returns whether the window may close: not when the inputs could not be saved.
+bool TForm1::FormClose() {
+    if (!RunGuarded(this, [this] { SaveLastInputs(); })) {
+        return false;
+    }
+    WeaponList.clear();
+    weapons_ = sovrell::WeaponTable();
+    return true;
+}
+
+void TForm1::ComboBox1Change() {
+    RunGuarded(this, [this] {
+        ShowBaseSpeed();
+        Recalculate();
+    });
+}
+
+void TForm1::SpinEdit3Change() {
+    RunGuarded(this, [this] { Recalculate(); });
+}
+
+void TForm1::CheckBox1Click() {
+    RunGuarded(this, [this] { Recalculate(); });
+}
+
+void TForm1::FillWeaponCombo() {
+    ComboBox1->RemoveAllEntries();
+    weapons_ = sovrell::WeaponTable(WeaponList);
+    ComboBox1->AppendEntries(weapons_.Names());
+}
+
+std::int32_t TForm1::GetBaseSpeed(const std::string& name) const {
+    return weapons_.GetBaseSpeed(name);
+}
+
+void TForm1::ShowBaseSpeed() {
+    Label19->setText(Latin1(sovrell::DecimalText(GetBaseSpeed(ComboBox1->SelectedName()))));
+}
+
+// One pass: the sixteen requirements, then the fastest delay that the
+// effective stamina reaches. When the weapon's adjusted speed is 0 no delay can
+// be reached, and every box is emptied; when the stamina meets no row, the
+// speed box is emptied.
+void TForm1::Recalculate() {
+    ++recalculations_;
+    const sovrell::SwingSpeedInputs inputs{.baseSpeed = GetBaseSpeed(ComboBox1->SelectedName()),
+                                           .weaponAdd = SpinEdit3->Value(),
+                                           .equipAdd = SpinEdit4->Value(),
+                                           .accessoryAdd = SpinEdit5->Value(),
+                                           .divineFury = CheckBox1->isChecked(),
+                                           .stamina = SpinEdit1->Value(),
+                                           .potion = SpinEdit6->Value(),
+                                           .usePot = CheckBox2->isChecked()};
+    const sovrell::SwingSpeedTable table = sovrell::ComputeSwingSpeedTable(inputs);
+    for (int row = 0; row < sovrell::kSpeedRowCount; ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        WriteText(RequirementBoxes[index],
+                  table.requirements ? Latin1(sovrell::DecimalText((*table.requirements)[index]))
+                                     : QString());
+    }
+    WriteText(Edit17, table.attainedRow ? Latin1(sovrell::SpeedRowText(*table.attainedRow))
+                                        : QString());
+}
+
+// The last inputs: the weapon is selected first, then each number is written
+// into its field, whose change runs a pass before the next number is read.
+void TForm1::RestoreLastInputs() {
+    sovrell::LineList lines;
+    if (!sovrell::LoadIniLines(lines, appFolder_ + std::string(sovrell::kSettingsFileName))) {
+        return;
+    }
+    ComboBox1->SelectPosition(ComboBox1->FindEntry(sovrell::ReadIniText(lines, sovrell::kLastSelectKey)));
+    const std::array<NumberField*, sovrell::kNumberKeys.size()> fields = {
+        SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i]->WriteValue(sovrell::ReadIniNumber(lines, sovrell::kNumberKeys[i]));
+    }
+}
+
+void TForm1::SaveLastInputs() {
+    sovrell::SavedInputs inputs{ComboBox1->SelectedName(),
+                                {SpinEdit1->Value(), SpinEdit3->Value(), SpinEdit4->Value(),
+                                 SpinEdit5->Value(), SpinEdit6->Value()}};
+    sovrell::SaveLineList(appFolder_ + std::string(sovrell::kSettingsFileName),
+                          sovrell::BuildSettingsLines(inputs));
+}

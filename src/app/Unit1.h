@@ -1,0 +1,78 @@
+// The main window: every input and every output of the calculator, and the
+// handlers that tie them to the weapon file, the settings file and the
+// swing-speed table.
+#pragma once
+
+#include "LineList.h"
+#include "SwingSpeed.h"
+#include "WeaponFile.h"
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+class NumberField;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class WeaponCombo;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Builds the window and its controls, then runs FormCreate. The data
+    // files are looked up in appFolder, which ends in the path delimiter.
+    explicit TForm1(std::string appFolder, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // How many passes of Recalculate have run since the window was built.
+    int RecalculationCount() const { return recalculations_; }
+
+    // The controls, named as in the window's design.
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    WeaponCombo* ComboBox1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    NumberField* SpinEdit1 = nullptr;
+    NumberField* SpinEdit3 = nullptr;
+    NumberField* SpinEdit4 = nullptr;
+    NumberField* SpinEdit5 = nullptr;
+    NumberField* SpinEdit6 = nullptr;
+    QLabel* Label19 = nullptr;
+    QLineEdit* Edit17 = nullptr;
+    // Speed row k (0 to 15): the label Label<k+2> and the requirement box Edit<k+1>.
+    std::array<QLabel*, sovrell::kSpeedRowCount> SpeedRowLabels{};
+    std::array<QLineEdit*, sovrell::kSpeedRowCount> RequirementBoxes{};
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildControls();
+    void SetTabOrder();
+    void ConnectHandlers();
+
+    void FormCreate();
+    bool FormClose();
+    void ComboBox1Change();
+    void SpinEdit3Change();
+    void CheckBox1Click();
+
+    void FillWeaponCombo();
+    std::int32_t GetBaseSpeed(const std::string& name) const;
+    void ShowBaseSpeed();
+    void Recalculate();
+    void RestoreLastInputs();
+    void SaveLastInputs();
+
+    std::string appFolder_;
+    sovrell::LineList WeaponList;
+    sovrell::WeaponTable weapons_;
+    int recalculations_ = 0;
+};

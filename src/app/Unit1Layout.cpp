@@ -1,0 +1,148 @@
+// The window's controls: their kinds, captions, places, sizes, colours and
+// tab order, as designed for a 12-pixel font and scaled to the real one.
+#include "NumberField.h"
+#include "Unit1.h"
+#include "WeaponCombo.h"
+#include "WindowFont.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// Places controls at design pixels, scaled to the font in use.
+class Placer {
+  public:
+    explicit Placer(double scale) : scale_(scale) {}
+
+    int Px(int designPixels) const { return qRound(designPixels * scale_); }
+
+    template <typename Control>
+    Control* Make(QWidget* parent, const char* name, int left, int top, int width, int height,
+                  Control* control) const {
+        control->setParent(parent);
+        control->setObjectName(QLatin1String(name));
+        control->setGeometry(Px(left), Px(top), Px(width), Px(height));
+        return control;
+    }
+
+    // A label is sized to its text.
+    QLabel* Label(QWidget* parent, const QString& name, int left, int top,
+                  const QString& caption) const {
+        auto* label = new QLabel(caption, parent);
+        label->setObjectName(name);
+        label->move(Px(left), Px(top));
+        label->adjustSize();
+        return label;
+    }
+
+  private:
+    double scale_;
+};
+
+QLineEdit* ReadOnlyBox(QWidget* parent, const QColor& background) {
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Base, background);
+    colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
+    box->setPalette(colours);
+    return box;
+}
+
+constexpr int kGridColumns = 4;
+const std::array<QColor, kGridColumns> kColumnColours = {
+    QColor(166, 202, 240), QColor(192, 220, 192), QColor(0, 128, 128), QColor(0, 128, 0)};
+
+} // namespace
+
+void TForm1::BuildControls() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Sovrell"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(DesignFont());
+    const Placer at(LayoutScale(font()));
+    setFixedSize(at.Px(433), at.Px(306));
+
+    GroupBox1 = at.Make(this, "GroupBox1", 8, 8, 257, 49, new QGroupBox(tr("Weapon")));
+    GroupBox2 = at.Make(this, "GroupBox2", 8, 64, 417, 49, new QGroupBox(tr("Additional speed")));
+    GroupBox3 = at.Make(this, "GroupBox3", 8, 168, 417, 129, new QGroupBox(tr("Attach speed list")));
+    GroupBox4 = at.Make(this, "GroupBox4", 8, 120, 417, 41, new QGroupBox(tr("player")));
+    at.Label(this, QStringLiteral("Label25"), 272, 24, tr("Stamina for every swing"));
+    at.Label(this, QStringLiteral("Label26"), 288, 40, QStringLiteral("sovrell.example.org"));
+
+    // Weapon
+    ComboBox1 = at.Make(GroupBox1, "ComboBox1", 8, 20, 145, 20, new WeaponCombo(nullptr));
+    ComboBox1->setAccessibleName(tr("Weapon"));
+    at.Label(GroupBox1, QStringLiteral("Label18"), 160, 24, tr("Base speed"));
+    Label19 = at.Label(GroupBox1, QStringLiteral("Label19"), 224, 24, QStringLiteral("xxx"));
+    QFont bold = font();
+    bold.setBold(true);
+    Label19->setFont(bold);
+    QPalette blue = Label19->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    Label19->setPalette(blue);
+    Label19->setMinimumWidth(at.Px(21));
+    Label19->setAccessibleDescription(tr("Base speed"));
+
+    // Additional speed: the weapon, equipment and accessory additions, and the potion.
+    struct FieldPlace {
+        NumberField** field;
+        const char* name;
+        const char* labelName;
+        QString caption;
+        int labelLeft;
+        int left;
+    };
+    const FieldPlace additions[] = {
+        {&SpinEdit3, "SpinEdit3", "Label21", tr("Weapon"), 8, 56},
+        {&SpinEdit4, "SpinEdit4", "Label22", tr("Equip"), 104, 152},
+        {&SpinEdit5, "SpinEdit5", "Label23", tr("Accessory"), 200, 264},
+        {&SpinEdit6, "SpinEdit6", "Label24", tr("Pot"), 320, 344},
+    };
+    for (const auto& place : additions) {
+        QLabel* label = at.Label(GroupBox2, QLatin1String(place.labelName), place.labelLeft, 19,
+                                 place.caption);
+        *place.field = at.Make(GroupBox2, place.name, place.left, 16, 41, 21,
+                               new NumberField(5, nullptr));
+        label->setBuddy(*place.field);
+    }
+
+    // player
+    SpinEdit1 = at.Make(GroupBox4, "SpinEdit1", 56, 16, 57, 21, new NumberField(1, nullptr));
+    at.Label(GroupBox4, QStringLiteral("Label1"), 8, 19, tr("Stamina"))->setBuddy(SpinEdit1);
+    CheckBox1 = at.Make(GroupBox4, "CheckBox1", 120, 18, 81, 17, new QCheckBox(tr("Divine Fury")));
+    CheckBox2 = at.Make(GroupBox4, "CheckBox2", 208, 18, 73, 17, new QCheckBox(tr("Use Pot")));
+    Edit17 = at.Make(GroupBox4, "Edit17", 352, 16, 57, 20,
+                     ReadOnlyBox(nullptr, palette().color(QPalette::Base)));
+    at.Label(GroupBox4, QStringLiteral("Label20"), 304, 19, tr("Speed"))->setBuddy(Edit17);
+
+    // Attach speed list: four columns of four rows, top to bottom, then left to right.
+    for (int row = 0; row < sovrell::kSpeedRowCount; ++row) {
+        const int column = row / kGridColumns;
+        const int line = row % kGridColumns;
+        const auto caption = QLatin1String(sovrell::SpeedRowText(row).data(),
+                                           static_cast<qsizetype>(sovrell::SpeedRowText(row).size()));
+        auto* box = ReadOnlyBox(GroupBox3, kColumnColours[static_cast<std::size_t>(column)]);
+        box->setObjectName(QStringLiteral("Edit%1").arg(row + 1));
+        box->setGeometry(at.Px(40 + 96 * column), at.Px(24 + 24 * line), at.Px(49), at.Px(20));
+        QLabel* label = at.Label(GroupBox3, QStringLiteral("Label%1").arg(row + 2),
+                                 8 + 96 * column, 27 + 24 * line, caption);
+        label->setBuddy(box);
+        SpeedRowLabels[static_cast<std::size_t>(row)] = label;
+        RequirementBoxes[static_cast<std::size_t>(row)] = box;
+    }
+}
+
+void TForm1::SetTabOrder() {
+    std::vector<QWidget*> order = {ComboBox1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
+    order.insert(order.end(), RequirementBoxes.begin(), RequirementBoxes.end());
+    order.insert(order.end(), {CheckBox1, SpinEdit1, Edit17, CheckBox2});
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
+    setTabOrder(order.back(), order.front());
+}

@@ -1,0 +1,23 @@
+#include "WindowFont.h"
+
+#include <QFontMetrics>
+#include <QStringList>
+
+QFont DesignFont() {
+    QFont font;
+    font.setFamilies(QStringList{
+        QString::fromUtf8("\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7"
+                          "\xE3\x83\x83\xE3\x82\xAF"), // MS PGothic in its Japanese name
+        QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+double LayoutScale(const QFont& font) {
+    constexpr int kDesignTextHeight = 12;
+    const int height = QFontMetrics(font).height();
+    return height > 0 ? static_cast<double>(height) / kDesignTextHeight : 1.0;
+}

@@ -1,0 +1,26 @@
+// Comparing text without regard to letter case, as the settings keys and the
+// weapon selector's search by name do: a to z match A to Z, every other byte
+// only itself.
+#pragma once
+
+#include <string_view>
+
+namespace sovrell {
+
+constexpr char UpperCaseAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+constexpr bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpperCaseAscii(a[i]) != UpperCaseAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace sovrell
