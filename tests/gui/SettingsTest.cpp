@@ -1,0 +1,249 @@
+#include "WindowFixture.h"
+
+#include "ErrorBox.h"
+#include "UnopenableFile.h"
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+// BOW comes before Bow: a name matched without regard to case picks the first.
+const char* const kWeapons = "BOW,40\r\nBow,30\r\n\"Long Bow\",60\r\n";
+
+QList<QString> FieldTexts(const TForm1& form) {
+    return {form.SpinEdit1->Text(), form.SpinEdit3->Text(), form.SpinEdit4->Text(),
+            form.SpinEdit5->Text(), form.SpinEdit6->Text()};
+}
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return std::string_view(text).substr(0, prefix.size()) == prefix;
+}
+
+// Holds the file-size limit of this process low while it lives, so that
+// writing more fails part-way even for root.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void theStartRestoresWhatTheFileHolds_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("baseSpeed");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("passes");
+
+        QTest::newRow("all six keys, only the stamina changes a field")
+            << QByteArray("LASTSELECT=Long Bow\r\nPCSTAMINA=120\r\nWEAPONADD=0\r\nEQUIPADD=0\r\n"
+                          "ACCADD=0\r\nPOTADD=0\r\n")
+            << "Long Bow" << "60" << QStringList{"120", "0", "0", "0", "0"} << 1;
+        QTest::newRow("keys in small letters")
+            << QByteArray("lastselect=Long Bow\r\npcstamina=120\r\nPotadd=20\r\n") << "Long Bow"
+            << "60" << QStringList{"120", "0", "0", "0", "20"} << 2;
+        QTest::newRow("a repeated key: the first counts")
+            << QByteArray("PCSTAMINA=50\r\nPCSTAMINA=80\r\n") << "" << "0"
+            << QStringList{"50", "0", "0", "0", "0"} << 1;
+        QTest::newRow("a blank before the digits")
+            << QByteArray("PCSTAMINA= 120") << "" << "0"
+            << QStringList{"120", "0", "0", "0", "0"} << 1;
+        QTest::newRow("a blank after the digits, before the =, before the key")
+            << QByteArray("PCSTAMINA=120 \r\nWEAPONADD =5\r\n ACCADD=5\r\n") << "" << "0"
+            << QStringList{"0", "0", "0", "0", "0"} << 0;
+        QTest::newRow("hexadecimal and out of range")
+            << QByteArray("PCSTAMINA=$78\r\nPOTADD=2147483648\r\nACCADD=abc\r\n") << "" << "0"
+            << QStringList{"120", "0", "0", "0", "0"} << 1;
+        QTest::newRow("another order, a heading and remarks")
+            << QByteArray("[Settings]\r\n; remark\r\nPOTADD=20\r\n\r\nACCADD=5\r\nEQUIPADD=0\r\n"
+                          "WEAPONADD=-10\r\nPCSTAMINA=120\r\nLASTSELECT=Long Bow\r\n")
+            << "Long Bow" << "60" << QStringList{"120", "-10", "0", "5", "20"} << 4;
+        QTest::newRow("a byte-order mark hides the first line's key")
+            << QByteArray("\xEF\xBB\xBFLASTSELECT=Long Bow\r\nPCSTAMINA=120\r\n") << "" << "0"
+            << QStringList{"120", "0", "0", "0", "0"} << 1;
+        QTest::newRow("a 16-bit encoding restores nothing")
+            << QByteArray("L\0A\0S\0T\0=\0\r\0\n\0P\0C\0S\0T\0A\0M\0I\0N\0A\0=\0" "1\0", 42)
+            << "" << "0" << QStringList{"0", "0", "0", "0", "0"} << 0;
+        QTest::newRow("a name in another case selects the first match")
+            << QByteArray("LASTSELECT=bow\r\n") << "BOW" << "40"
+            << QStringList{"0", "0", "0", "0", "0"} << 0;
+        QTest::newRow("a name no longer listed still restores the numbers")
+            << QByteArray("LASTSELECT=Sling\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\n") << "" << "0"
+            << QStringList{"120", "10", "0", "0", "0"} << 2;
+        QTest::newRow("an empty name selects nothing")
+            << QByteArray("LASTSELECT=\r\nPCSTAMINA=0\r\n") << "" << "0"
+            << QStringList{"0", "0", "0", "0", "0"} << 0;
+        QTest::newRow("a listed weapon with all numbers 0")
+            << QByteArray("LASTSELECT=Long Bow\r\nPCSTAMINA=0\r\n") << "Long Bow" << "60"
+            << QStringList{"0", "0", "0", "0", "0"} << 0;
+        QTest::newRow("an empty file") << QByteArray() << "" << "0"
+                                       << QStringList{"0", "0", "0", "0", "0"} << 0;
+    }
+
+    void theStartRestoresWhatTheFileHolds() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, selected);
+        QFETCH(QString, baseSpeed);
+        QFETCH(QStringList, fields);
+        QFETCH(int, passes);
+        WindowFixture window;
+        window.folder.Write("kesp.txt", kWeapons);
+        window.folder.Write("kesp.ini", std::string_view(ini.constData(),
+                                                         static_cast<std::size_t>(ini.size())));
+        TForm1& form = window.Create();
+        QCOMPARE(form.ComboBox1->currentText(), selected);
+        QCOMPARE(form.Label19->text(), baseSpeed);
+        QCOMPARE(FieldTexts(form), fields);
+        QCOMPARE(form.RecalculationCount(), passes);
+        QVERIFY(!form.CheckBox1->isChecked());
+        QVERIFY(!form.CheckBox2->isChecked());
+        QVERIFY(window.dialogs.Shown().isEmpty());
+    }
+
+    void aRestoredStaminaIsCalculatedBeforeTheWindowShows() {
+        WindowFixture window;
+        window.folder.Write("kesp.txt", kWeapons);
+        window.folder.Write("kesp.ini", "LASTSELECT=Long Bow\r\nPCSTAMINA=40\r\n");
+        TForm1& form = window.Create();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(window.RequirementTexts(), QStringLiteral("67 49 34 22 12 3 0 0 0 0 0 0 0 0 0 0"));
+        QCOMPARE(form.Edit17->text(), QStringLiteral("1.75"));
+    }
+
+    void closingWritesExactlyTheSixLines() {
+        WindowFixture first;
+        first.Start();
+        QVERIFY(first.form->close());
+        QCOMPARE(first.folder.Read("kesp.ini"),
+                 std::string("LASTSELECT=\r\nPCSTAMINA=0\r\nWEAPONADD=0\r\nEQUIPADD=0\r\nACCADD=0\r\n"
+                             "POTADD=0\r\n"));
+        QCOMPARE(first.folder.Read("kesp.ini").size(), std::size_t{71});
+
+        WindowFixture window;
+        window.folder.Write("kesp.txt", kWeapons);
+        window.folder.Write("kesp.ini", "LASTSELECT=long bow\r\n[Other]\r\nPCSTAMINA=5\r\n");
+        TForm1& form = window.Start();
+        PasteText(form.SpinEdit1, QStringLiteral("120"));
+        PasteText(form.SpinEdit3, QStringLiteral("010"));
+        PasteText(form.SpinEdit4, QStringLiteral("1.5"));
+        PasteText(form.SpinEdit5, QStringLiteral("+5"));
+        PasteText(form.SpinEdit6, QStringLiteral("$14"));
+        QVERIFY(form.close());
+        const std::string saved = window.folder.Read("kesp.ini");
+        QCOMPARE(saved, std::string("LASTSELECT=Long Bow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\n"
+                                    "EQUIPADD=0\r\nACCADD=5\r\nPOTADD=20\r\n"));
+        QCOMPARE(saved.size(), std::size_t{83});
+        QCOMPARE(window.folder.Entries(), (std::vector<std::string>{"kesp.ini", "kesp.txt"}));
+    }
+
+    void closingAndStartingAgainBringsBackTheSameInputs() {
+        WindowFixture window;
+        window.folder.Write("kesp.txt", "\xFF" "Bow,45\r\n\"Long Bow\",60\r\n");
+        TForm1& form = window.Start();
+        form.ComboBox1->setFocus();
+        QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+        QCOMPARE(form.Label19->text(), QStringLiteral("45"));
+        PasteText(form.SpinEdit1, QStringLiteral("-2147483648"));
+        PasteText(form.SpinEdit3, QStringLiteral("007"));
+        PasteText(form.SpinEdit6, QStringLiteral("-"));
+        QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+        const QString requirements = window.RequirementTexts();
+        QVERIFY(form.close());
+        QVERIFY(StartsWith(window.folder.Read("kesp.ini"), "LASTSELECT=\xFF" "Bow\r\n"));
+
+        TForm1& again = window.Start();
+        QCOMPARE(again.ComboBox1->SelectedName(), std::string("\xFF" "Bow"));
+        QCOMPARE(again.Label19->text(), QStringLiteral("45"));
+        QCOMPARE(FieldTexts(again), (QStringList{"-2147483648", "7", "0", "0", "0"}));
+        QVERIFY(!again.CheckBox1->isChecked());
+        QTest::mouseClick(again.CheckBox1, Qt::LeftButton);
+        QCOMPARE(window.RequirementTexts(), requirements);
+        QVERIFY(window.dialogs.Shown().isEmpty());
+    }
+
+    void aFolderInThePlaceOfTheFileKeepsTheWindowOpen() {
+        WindowFixture window;
+        const std::string path = window.folder.PathOf("kesp.ini");
+        std::filesystem::create_directory(path);
+        TForm1& form = window.Start();
+        PasteText(form.SpinEdit1, QStringLiteral("120"));
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(window.dialogs.Shown().size(), 1);
+        const ShownDialog& box = window.dialogs.Shown().front();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, ApplicationTitle());
+        QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
+        QVERIFY(std::filesystem::is_directory(path));
+        QCOMPARE(window.folder.Entries(), std::vector<std::string>{"kesp.ini"});
+
+        // Still usable; once the folder is gone the next close succeeds.
+        PasteText(form.SpinEdit1, QStringLiteral("130"));
+        std::filesystem::remove(path);
+        QVERIFY(form.close());
+        QVERIFY(StartsWith(window.folder.Read("kesp.ini"), "LASTSELECT=\r\nPCSTAMINA=130\r\n"));
+    }
+
+    void aWriteThatFailsPartWayKeepsTheOldFile() {
+        WindowFixture window;
+        window.folder.Write("kesp.txt", kWeapons);
+        const std::string old = "LASTSELECT=Long Bow\r\nPCSTAMINA=120\r\n";
+        window.folder.Write("kesp.ini", old);
+        TForm1& form = window.Start();
+        PasteText(form.SpinEdit1, QStringLiteral("999"));
+        {
+            const FileSizeLimit limit(16);
+            QVERIFY(!form.close());
+        }
+        QVERIFY(form.isVisible());
+        QCOMPARE(window.dialogs.Shown().size(), 1);
+        QVERIFY(window.dialogs.Shown().front().text.contains(
+            QString::fromStdString(window.folder.PathOf("kesp.ini"))));
+        QCOMPARE(window.folder.Read("kesp.ini"), old);
+        QCOMPARE(window.folder.Entries(), (std::vector<std::string>{"kesp.ini", "kesp.txt"}));
+
+        QVERIFY(form.close());
+        QVERIFY(StartsWith(window.folder.Read("kesp.ini"),
+                           "LASTSELECT=Long Bow\r\nPCSTAMINA=999\r\n"));
+    }
+
+    void aSettingsFileThatCannotBeOpenedIsReported() {
+        WindowFixture window;
+        window.folder.Write("kesp.txt", kWeapons);
+        const std::string path = window.folder.PathOf("kesp.ini");
+        sovrell::testing::UnopenableFile unopenable(path);
+        TForm1& form = window.Start();
+        QCOMPARE(window.dialogs.Shown().size(), 1);
+        QVERIFY(window.dialogs.Shown().front().text.contains(QString::fromStdString(path)));
+        QCOMPARE(form.ComboBox1->count(), 3);
+        QCOMPARE(form.ComboBox1->currentIndex(), -1);
+        QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));
+        QCOMPARE(form.RecalculationCount(), 0);
+    }
+};
+
+QTEST_MAIN(SettingsTest)
+#include "SettingsTest.moc"
