@@ -10,9 +10,14 @@
 namespace {
 
 void BM_FullPass(benchmark::State& state) {
-    sovrell::SwingSpeedInputs inputs{.baseSpeed = 60, .weaponAdd = 5, .equipAdd = 10,
-                                     .accessoryAdd = 5, .divineFury = true, .stamina = 97,
-                                     .potion = 25, .usePot = true};
+    sovrell::SwingSpeedInputs inputs{.baseSpeed = 60,
+                                     .weaponAdd = 5,
+                                     .equipAdd = 10,
+                                     .accessoryAdd = 5,
+                                     .divineFury = true,
+                                     .stamina = 97,
+                                     .potion = 25,
+                                     .usePot = true};
     for (auto _ : state) {
         benchmark::DoNotOptimize(inputs);
         auto table = sovrell::ComputeSwingSpeedTable(inputs);
@@ -26,7 +31,8 @@ sovrell::LineList MakeWeaponFile(std::int64_t count) {
     sovrell::LineList lines;
     lines.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
-        lines.push_back("\"Weapon number " + std::to_string(i) + "\"," + std::to_string(i % 90 + 10));
+        lines.push_back("\"Weapon number " + std::to_string(i) + "\"," +
+                        std::to_string(i % 90 + 10));
     }
     return lines;
 }

@@ -44,7 +44,9 @@ std::int32_t NumberField::Value() const {
     return sovrell::IntegerTextValue(Text().toLocal8Bit().toStdString());
 }
 
-QString NumberField::Text() const { return lineEdit()->text(); }
+QString NumberField::Text() const {
+    return lineEdit()->text();
+}
 
 void NumberField::WriteValue(std::int32_t value) {
     const QString text = QString::fromStdString(sovrell::DecimalText(value));
@@ -65,7 +67,9 @@ QAbstractSpinBox::StepEnabled NumberField::stepEnabled() const {
     return StepUpEnabled | StepDownEnabled;
 }
 
-QValidator::State NumberField::validate(QString&, int&) const { return QValidator::Acceptable; }
+QValidator::State NumberField::validate(QString&, int&) const {
+    return QValidator::Acceptable;
+}
 
 void NumberField::fixup(QString&) const {}
 

@@ -138,8 +138,8 @@ void TForm1::Recalculate() {
                   table.requirements ? Latin1(sovrell::DecimalText((*table.requirements)[index]))
                                      : QString());
     }
-    WriteText(Edit17, table.attainedRow ? Latin1(sovrell::SpeedRowText(*table.attainedRow))
-                                        : QString());
+    WriteText(Edit17,
+              table.attainedRow ? Latin1(sovrell::SpeedRowText(*table.attainedRow)) : QString());
 }
 
 // The last inputs: the weapon is selected first, then each number is written
@@ -149,7 +149,8 @@ void TForm1::RestoreLastInputs() {
     if (!sovrell::LoadIniLines(lines, appFolder_ + std::string(sovrell::kSettingsFileName))) {
         return;
     }
-    ComboBox1->SelectPosition(ComboBox1->FindEntry(sovrell::ReadIniText(lines, sovrell::kLastSelectKey)));
+    ComboBox1->SelectPosition(
+        ComboBox1->FindEntry(sovrell::ReadIniText(lines, sovrell::kLastSelectKey)));
     const std::array<NumberField*, sovrell::kNumberKeys.size()> fields = {
         SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
     for (std::size_t i = 0; i < fields.size(); ++i) {

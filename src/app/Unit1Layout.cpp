@@ -69,7 +69,8 @@ void TForm1::BuildControls() {
 
     GroupBox1 = at.Make(this, "GroupBox1", 8, 8, 257, 49, new QGroupBox(tr("Weapon")));
     GroupBox2 = at.Make(this, "GroupBox2", 8, 64, 417, 49, new QGroupBox(tr("Additional speed")));
-    GroupBox3 = at.Make(this, "GroupBox3", 8, 168, 417, 129, new QGroupBox(tr("Attach speed list")));
+    GroupBox3 =
+        at.Make(this, "GroupBox3", 8, 168, 417, 129, new QGroupBox(tr("Attach speed list")));
     GroupBox4 = at.Make(this, "GroupBox4", 8, 120, 417, 41, new QGroupBox(tr("player")));
     at.Label(this, QStringLiteral("Label25"), 272, 24, tr("Stamina for every swing"));
     at.Label(this, QStringLiteral("Label26"), 288, 40, QStringLiteral("sovrell.example.org"));
@@ -104,10 +105,10 @@ void TForm1::BuildControls() {
         {&SpinEdit6, "SpinEdit6", "Label24", tr("Pot"), 320, 344},
     };
     for (const auto& place : additions) {
-        QLabel* label = at.Label(GroupBox2, QLatin1String(place.labelName), place.labelLeft, 19,
-                                 place.caption);
-        *place.field = at.Make(GroupBox2, place.name, place.left, 16, 41, 21,
-                               new NumberField(5, nullptr));
+        QLabel* label =
+            at.Label(GroupBox2, QLatin1String(place.labelName), place.labelLeft, 19, place.caption);
+        *place.field =
+            at.Make(GroupBox2, place.name, place.left, 16, 41, 21, new NumberField(5, nullptr));
         label->setBuddy(*place.field);
     }
 
@@ -124,13 +125,14 @@ void TForm1::BuildControls() {
     for (int row = 0; row < sovrell::kSpeedRowCount; ++row) {
         const int column = row / kGridColumns;
         const int line = row % kGridColumns;
-        const auto caption = QLatin1String(sovrell::SpeedRowText(row).data(),
-                                           static_cast<qsizetype>(sovrell::SpeedRowText(row).size()));
+        const auto caption =
+            QLatin1String(sovrell::SpeedRowText(row).data(),
+                          static_cast<qsizetype>(sovrell::SpeedRowText(row).size()));
         auto* box = ReadOnlyBox(GroupBox3, kColumnColours[static_cast<std::size_t>(column)]);
         box->setObjectName(QStringLiteral("Edit%1").arg(row + 1));
         box->setGeometry(at.Px(40 + 96 * column), at.Px(24 + 24 * line), at.Px(49), at.Px(20));
-        QLabel* label = at.Label(GroupBox3, QStringLiteral("Label%1").arg(row + 2),
-                                 8 + 96 * column, 27 + 24 * line, caption);
+        QLabel* label = at.Label(GroupBox3, QStringLiteral("Label%1").arg(row + 2), 8 + 96 * column,
+                                 27 + 24 * line, caption);
         label->setBuddy(box);
         SpeedRowLabels[static_cast<std::size_t>(row)] = label;
         RequirementBoxes[static_cast<std::size_t>(row)] = box;

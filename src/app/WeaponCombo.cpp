@@ -51,9 +51,9 @@ std::string WeaponCombo::SelectedName() const {
 int WeaponCombo::FindEntry(std::string_view name) const {
     for (int i = 0; i < count(); ++i) {
         const QByteArray bytes = itemData(i, kNameBytesRole).toByteArray();
-        if (sovrell::EqualIgnoringCase(std::string_view(bytes.constData(),
-                                                        static_cast<std::size_t>(bytes.size())),
-                                       name)) {
+        if (sovrell::EqualIgnoringCase(
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                name)) {
             return i;
         }
     }

@@ -18,11 +18,14 @@ std::string ExtractFolderPart(std::string_view path) {
     return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
 }
 
-std::string GetAppFolder() { return AddTrailingDelimiter(ExtractFolderPart(RunningProgramPath())); }
+std::string GetAppFolder() {
+    return AddTrailingDelimiter(ExtractFolderPart(RunningProgramPath()));
+}
 
 std::string ApplicationTitle(std::string_view programPath) {
     const auto last = programPath.find_last_of(kPathSeparators);
-    std::string_view name = last == std::string_view::npos ? programPath : programPath.substr(last + 1);
+    std::string_view name =
+        last == std::string_view::npos ? programPath : programPath.substr(last + 1);
     name = name.substr(0, name.find('.'));
     std::string title(name);
     for (std::size_t i = 1; i < title.size(); ++i) {

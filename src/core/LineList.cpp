@@ -34,7 +34,9 @@ std::string JoinLines(const LineList& lines) {
     return bytes;
 }
 
-LineList LoadLineList(const std::string& path) { return SplitIntoLines(ReadWholeFile(path)); }
+LineList LoadLineList(const std::string& path) {
+    return SplitIntoLines(ReadWholeFile(path));
+}
 
 void SaveLineList(const std::string& path, const LineList& lines) {
     ReplaceFileContents(path, JoinLines(lines));

@@ -27,7 +27,9 @@ Extended PercentFactor(std::int64_t percent) {
 
 } // namespace
 
-std::string_view SpeedRowText(int row) { return kRowTexts.at(static_cast<std::size_t>(row)); }
+std::string_view SpeedRowText(int row) {
+    return kRowTexts.at(static_cast<std::size_t>(row));
+}
 
 std::int64_t AdjustedSpeed(std::int32_t baseSpeed, std::int64_t additionSum, bool divineFury) {
     Extended factor = PercentFactor(additionSum);
@@ -67,8 +69,8 @@ std::optional<int> AttainedRow(std::int64_t effectiveStamina, const Requirements
 }
 
 SwingSpeedTable ComputeSwingSpeedTable(const SwingSpeedInputs& inputs) {
-    const std::int64_t additionSum = std::int64_t{inputs.weaponAdd} + inputs.equipAdd +
-                                     inputs.accessoryAdd;
+    const std::int64_t additionSum =
+        std::int64_t{inputs.weaponAdd} + inputs.equipAdd + inputs.accessoryAdd;
     const std::int64_t adjusted = AdjustedSpeed(inputs.baseSpeed, additionSum, inputs.divineFury);
     SwingSpeedTable table;
     if (adjusted == 0) {

@@ -74,7 +74,9 @@ class FieldReader {
 
 } // namespace
 
-std::vector<std::string> SplitFields(std::string_view line) { return FieldReader(line).ReadAll(); }
+std::vector<std::string> SplitFields(std::string_view line) {
+    return FieldReader(line).ReadAll();
+}
 
 WeaponTable::WeaponTable(const LineList& lines) {
     for (const auto& line : lines) {

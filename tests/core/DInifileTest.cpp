@@ -13,9 +13,9 @@ using testing::TempFolder;
 
 TEST(DInifile, KeysMatchAtTheStartOfALineWhateverTheirCase) {
     const LineList lines = {
-        "[Settings]",     "; remark",    " ACCADD=9",     "EQUIPADD =9",  "lastselect= Bow ",
-        "pcstamina=120",  "PCSTAMINA=80", "WEAPONADDX=7", "Potadd=$14",   "EQUIPADD=5 ",
-        "WEAPONADD=",     "POTADD=99",
+        "[Settings]",       "; remark",      " ACCADD=9",    "EQUIPADD =9",
+        "lastselect= Bow ", "pcstamina=120", "PCSTAMINA=80", "WEAPONADDX=7",
+        "Potadd=$14",       "EQUIPADD=5 ",   "WEAPONADD=",   "POTADD=99",
     };
     EXPECT_EQ(ReadIniText(lines, kLastSelectKey), " Bow ");
     EXPECT_EQ(ReadIniNumber(lines, kStaminaKey), 120);
@@ -30,8 +30,12 @@ TEST(DInifile, KeysMatchAtTheStartOfALineWhateverTheirCase) {
 
 TEST(DInifile, NumbersReadAsIntegerText) {
     const std::pair<std::string_view, std::int32_t> cases[] = {
-        {"PCSTAMINA=120", 120},        {"PCSTAMINA= 120", 120},   {"PCSTAMINA=$78", 120},
-        {"PCSTAMINA=-5", -5},          {"PCSTAMINA=abc", 0},      {"PCSTAMINA=2147483648", 0},
+        {"PCSTAMINA=120", 120},
+        {"PCSTAMINA= 120", 120},
+        {"PCSTAMINA=$78", 120},
+        {"PCSTAMINA=-5", -5},
+        {"PCSTAMINA=abc", 0},
+        {"PCSTAMINA=2147483648", 0},
         {"PCSTAMINA=-2147483648", -2147483647 - 1},
         {"\xEF\xBB\xBFPCSTAMINA=120", 0},
     };
@@ -62,8 +66,7 @@ TEST(DInifile, LoadingTellsWhetherTheFileIsPresent) {
 }
 
 TEST(DInifile, TheSavedFileHoldsExactlyTheSixLines) {
-    const std::string longBow =
-        JoinLines(BuildSettingsLines({"Long Bow", {120, 10, 0, 5, 20}}));
+    const std::string longBow = JoinLines(BuildSettingsLines({"Long Bow", {120, 10, 0, 5, 20}}));
     EXPECT_EQ(longBow, "LASTSELECT=Long Bow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\nEQUIPADD=0\r\n"
                        "ACCADD=5\r\nPOTADD=20\r\n");
     EXPECT_EQ(longBow.size(), 83u);

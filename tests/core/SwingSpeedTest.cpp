@@ -51,15 +51,17 @@ TEST(SwingSpeed, RequirementsFollowTheExtendedFormat) {
         {30, -100, -50, 0, false, -15, kAllZero},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "base " << c.base << " additions " << c.weapon << ','
-                                          << c.equip << ',' << c.accessory << " fury "
-                                          << c.divineFury);
-        EXPECT_EQ(AdjustedSpeed(c.base, std::int64_t{c.weapon} + c.equip + c.accessory,
-                                c.divineFury),
-                  c.adjusted);
-        const auto table = ComputeSwingSpeedTable(
-            {.baseSpeed = c.base, .weaponAdd = c.weapon, .equipAdd = c.equip,
-             .accessoryAdd = c.accessory, .divineFury = c.divineFury});
+        SCOPED_TRACE(::testing::Message()
+                     << "base " << c.base << " additions " << c.weapon << ',' << c.equip << ','
+                     << c.accessory << " fury " << c.divineFury);
+        EXPECT_EQ(
+            AdjustedSpeed(c.base, std::int64_t{c.weapon} + c.equip + c.accessory, c.divineFury),
+            c.adjusted);
+        const auto table = ComputeSwingSpeedTable({.baseSpeed = c.base,
+                                                   .weaponAdd = c.weapon,
+                                                   .equipAdd = c.equip,
+                                                   .accessoryAdd = c.accessory,
+                                                   .divineFury = c.divineFury});
         ASSERT_TRUE(table.requirements.has_value());
         EXPECT_EQ(*table.requirements, c.requirements);
     }
@@ -72,8 +74,14 @@ TEST(SwingSpeed, EffectiveStaminaIsRaisedByThePotionOnlyWhenUsed) {
         std::int64_t effective;
     };
     const Case cases[] = {
-        {97, 25, true, 121},  {100, 5, true, 104}, {90, 30, true, 116}, {100, 10, true, 110},
-        {97, -25, true, 72},  {97, 25, false, 97}, {-10, 50, true, -15}, {0, 500, true, 0},
+        {97, 25, true, 121},
+        {100, 5, true, 104},
+        {90, 30, true, 116},
+        {100, 10, true, 110},
+        {97, -25, true, 72},
+        {97, 25, false, 97},
+        {-10, 50, true, -15},
+        {0, 500, true, 0},
         // Beyond 32 bits the raised stamina is kept whole instead of wrapping.
         {2147483647, 100, true, 4294967294LL},
         {-2147483647 - 1, 2147483647, false, -2147483647LL - 1},
@@ -86,7 +94,7 @@ TEST(SwingSpeed, EffectiveStaminaIsRaisedByThePotionOnlyWhenUsed) {
 
 TEST(SwingSpeed, TheAttainedRowIsTheFastestOneTheStaminaMeets) {
     const std::pair<std::int64_t, std::optional<int>> cases[] = {
-        {15, std::nullopt}, {-1, std::nullopt}, {16, 15}, {50, 10}, {100, 6},
+        {15, std::nullopt}, {-1, std::nullopt}, {16, 15}, {50, 10},  {100, 6},
         {121, 5},           {233, 1},           {234, 0}, {1000, 0}, {4294967296LL, 0},
     };
     for (const auto& [stamina, row] : cases) {
@@ -100,8 +108,8 @@ TEST(SwingSpeed, TheAttainedRowIsTheFastestOneTheStaminaMeets) {
 }
 
 TEST(SwingSpeed, APassCombinesTheTableWithThePotionRaisedStamina) {
-    const auto table = ComputeSwingSpeedTable(
-        {.baseSpeed = 30, .stamina = 97, .potion = 25, .usePot = true});
+    const auto table =
+        ComputeSwingSpeedTable({.baseSpeed = 30, .stamina = 97, .potion = 25, .usePot = true});
     EXPECT_EQ(table.requirements, kSpeed30);
     EXPECT_EQ(table.attainedRow, 5);
 
@@ -128,8 +136,8 @@ TEST(SwingSpeed, AdditionsBeyond32BitsAreSummedWhole) {
     // 2147483647 + 5 + 0 would wrap to a negative sum in 32 bits.
     const std::int64_t sum = 2147483652LL;
     EXPECT_EQ(AdjustedSpeed(1, sum, false), 21474837);
-    const auto table = ComputeSwingSpeedTable({.baseSpeed = 1, .weaponAdd = 2147483647,
-                                               .equipAdd = 5, .stamina = 0});
+    const auto table = ComputeSwingSpeedTable(
+        {.baseSpeed = 1, .weaponAdd = 2147483647, .equipAdd = 5, .stamina = 0});
     EXPECT_EQ(table.requirements, kAllZero);
     EXPECT_EQ(table.attainedRow, 0);
 }

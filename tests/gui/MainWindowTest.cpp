@@ -84,13 +84,22 @@ class MainWindowTest : public QObject {
             QVERIFY2(window.Find(name) != nullptr, qPrintable(name));
         }
 
-        const std::pair<const char*, const char*> captions[] = {
-            {"GroupBox1", "Weapon"}, {"GroupBox2", "Additional speed"},
-            {"GroupBox3", "Attach speed list"}, {"GroupBox4", "player"},
-            {"Label1", "Stamina"}, {"Label18", "Base speed"}, {"Label20", "Speed"},
-            {"Label21", "Weapon"}, {"Label22", "Equip"}, {"Label23", "Accessory"},
-            {"Label24", "Pot"}, {"Label2", "1.25"}, {"Label7", "2.50"}, {"Label17", "5.00"},
-            {"CheckBox1", "Divine Fury"}, {"CheckBox2", "Use Pot"}};
+        const std::pair<const char*, const char*> captions[] = {{"GroupBox1", "Weapon"},
+                                                                {"GroupBox2", "Additional speed"},
+                                                                {"GroupBox3", "Attach speed list"},
+                                                                {"GroupBox4", "player"},
+                                                                {"Label1", "Stamina"},
+                                                                {"Label18", "Base speed"},
+                                                                {"Label20", "Speed"},
+                                                                {"Label21", "Weapon"},
+                                                                {"Label22", "Equip"},
+                                                                {"Label23", "Accessory"},
+                                                                {"Label24", "Pot"},
+                                                                {"Label2", "1.25"},
+                                                                {"Label7", "2.50"},
+                                                                {"Label17", "5.00"},
+                                                                {"CheckBox1", "Divine Fury"},
+                                                                {"CheckBox2", "Use Pot"}};
         for (const auto& [name, caption] : captions) {
             const QWidget* control = window.Find(QLatin1String(name));
             QString text;
@@ -128,12 +137,17 @@ class MainWindowTest : public QObject {
     void aScreenReaderNamesEveryInputAndResult() {
         WindowFixture window;
         TForm1& form = window.Start();
-        const std::pair<QWidget*, const char*> named[] = {
-            {form.ComboBox1, "Weapon"},   {form.SpinEdit1, "Stamina"}, {form.SpinEdit3, "Weapon"},
-            {form.SpinEdit4, "Equip"},    {form.SpinEdit5, "Accessory"}, {form.SpinEdit6, "Pot"},
-            {form.Edit17, "Speed"},       {form.RequirementBoxes[0], "1.25"},
-            {form.RequirementBoxes[15], "5.00"}, {form.CheckBox1, "Divine Fury"},
-            {form.CheckBox2, "Use Pot"}};
+        const std::pair<QWidget*, const char*> named[] = {{form.ComboBox1, "Weapon"},
+                                                          {form.SpinEdit1, "Stamina"},
+                                                          {form.SpinEdit3, "Weapon"},
+                                                          {form.SpinEdit4, "Equip"},
+                                                          {form.SpinEdit5, "Accessory"},
+                                                          {form.SpinEdit6, "Pot"},
+                                                          {form.Edit17, "Speed"},
+                                                          {form.RequirementBoxes[0], "1.25"},
+                                                          {form.RequirementBoxes[15], "5.00"},
+                                                          {form.CheckBox1, "Divine Fury"},
+                                                          {form.CheckBox2, "Use Pot"}};
         for (const auto& [control, name] : named) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
             QVERIFY(accessible != nullptr);
@@ -162,8 +176,8 @@ class MainWindowTest : public QObject {
         WindowFixture window;
         window.folder.Write("kesp.txt", kSampleWeapons);
         TForm1& form = window.Start();
-        QCOMPARE(ComboEntries(form), (QStringList{"Shortbow", "Long Bow", "Crossbow", "Cannon",
-                                                  "Sling"}));
+        QCOMPARE(ComboEntries(form),
+                 (QStringList{"Shortbow", "Long Bow", "Crossbow", "Cannon", "Sling"}));
         QCOMPARE(form.ComboBox1->currentIndex(), -1);
         QCOMPARE(form.Label19->text(), QStringLiteral("0"));
         QCOMPARE(form.RecalculationCount(), 0);
@@ -278,7 +292,11 @@ class MainWindowTest : public QObject {
         for (int i = 1; i <= 16; ++i) {
             expected << QStringLiteral("Edit%1").arg(i);
         }
-        expected << "CheckBox1" << "SpinEdit1" << "Edit17" << "CheckBox2" << "ComboBox1";
+        expected << "CheckBox1"
+                 << "SpinEdit1"
+                 << "Edit17"
+                 << "CheckBox2"
+                 << "ComboBox1";
         QCOMPARE(FocusedControl(), QStringLiteral("ComboBox1"));
         QStringList walked;
         for (int i = 0; i < expected.size(); ++i) {
@@ -322,11 +340,14 @@ class MainWindowTest : public QObject {
     void weaponNamesStayTheBytesOfTheFile() {
         WindowFixture window;
         // Not valid UTF-8, and a Japanese name.
-        window.folder.Write("kesp.txt", "\xFF\xFE" "Bow,45\r\n\xE5\xBC\x93,33\r\n\xFF\xFD" "Bow,50\r\n");
+        window.folder.Write("kesp.txt", "\xFF\xFE"
+                                        "Bow,45\r\n\xE5\xBC\x93,33\r\n\xFF\xFD"
+                                        "Bow,50\r\n");
         TForm1& form = window.Start();
         QCOMPARE(form.ComboBox1->itemText(1), QString::fromUtf8("\xE5\xBC\x93"));
         PickWeapon(form, 0);
-        QCOMPARE(form.ComboBox1->SelectedName(), std::string("\xFF\xFE" "Bow"));
+        QCOMPARE(form.ComboBox1->SelectedName(), std::string("\xFF\xFE"
+                                                             "Bow"));
         QCOMPARE(form.Label19->text(), QStringLiteral("45"));
         PickWeapon(form, 2);
         QCOMPARE(form.Label19->text(), QStringLiteral("50"));

@@ -12,9 +12,19 @@ class NumberFieldTest : public QObject {
     void theValueIsTheTextReadAsIntegerText() {
         NumberField field(5, nullptr);
         const std::pair<const char*, std::int32_t> cases[] = {
-            {"0", 0},    {"007", 7},   {"-5", -5}, {"", 0},     {"-", 0},
-            {"+", 0},    {"1.5", 0},   {"abc", 0}, {"$1E", 30}, {"2147483648", 0},
-            {" 12", 12}, {"12 ", 0},   {"-2147483648", std::numeric_limits<std::int32_t>::min()}};
+            {"0", 0},
+            {"007", 7},
+            {"-5", -5},
+            {"", 0},
+            {"-", 0},
+            {"+", 0},
+            {"1.5", 0},
+            {"abc", 0},
+            {"$1E", 30},
+            {"2147483648", 0},
+            {" 12", 12},
+            {"12 ", 0},
+            {"-2147483648", std::numeric_limits<std::int32_t>::min()}};
         for (const auto& [text, value] : cases) {
             PasteText(&field, QLatin1String(text));
             QCOMPARE(field.Text(), QLatin1String(text));
@@ -80,14 +90,14 @@ class NumberFieldTest : public QObject {
         option.initFrom(field);
         option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
         option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-        const QRect up =
-            field->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, field);
+        const QRect up = field->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                        QStyle::SC_SpinBoxUp, field);
         QTest::mouseClick(field, Qt::LeftButton, {}, up.center());
         QCOMPARE(field->Text(), QStringLiteral("0"));
 
-        QCOMPARE(field->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr,
-                                           field),
-                 400);
+        QCOMPARE(
+            field->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, field),
+            400);
         QCOMPARE(field->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, field),
                  100);
     }

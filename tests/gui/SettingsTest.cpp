@@ -12,6 +12,10 @@ namespace {
 // BOW comes before Bow: a name matched without regard to case picks the first.
 const char* const kWeapons = "BOW,40\r\nBow,30\r\n\"Long Bow\",60\r\n";
 
+// "LAST=", CR LF, "PCSTAMINA=1" in UTF-16: the text ends at the first NUL.
+constexpr char kUtf16Settings[] = "L\0A\0S\0T\0=\0\r\0\n\0P\0C\0S\0T\0A\0M\0I\0N\0A\0=\0"
+                                  "1\0";
+
 QList<QString> FieldTexts(const TForm1& form) {
     return {form.SpinEdit1->Text(), form.SpinEdit3->Text(), form.SpinEdit4->Text(),
             form.SpinEdit5->Text(), form.SpinEdit6->Text()};
@@ -61,46 +65,48 @@ class SettingsTest : public QObject {
         QTest::newRow("all six keys, only the stamina changes a field")
             << QByteArray("LASTSELECT=Long Bow\r\nPCSTAMINA=120\r\nWEAPONADD=0\r\nEQUIPADD=0\r\n"
                           "ACCADD=0\r\nPOTADD=0\r\n")
-            << "Long Bow" << "60" << QStringList{"120", "0", "0", "0", "0"} << 1;
+            << "Long Bow"
+            << "60" << QStringList{"120", "0", "0", "0", "0"} << 1;
         QTest::newRow("keys in small letters")
             << QByteArray("lastselect=Long Bow\r\npcstamina=120\r\nPotadd=20\r\n") << "Long Bow"
             << "60" << QStringList{"120", "0", "0", "0", "20"} << 2;
         QTest::newRow("a repeated key: the first counts")
-            << QByteArray("PCSTAMINA=50\r\nPCSTAMINA=80\r\n") << "" << "0"
-            << QStringList{"50", "0", "0", "0", "0"} << 1;
+            << QByteArray("PCSTAMINA=50\r\nPCSTAMINA=80\r\n") << ""
+            << "0" << QStringList{"50", "0", "0", "0", "0"} << 1;
         QTest::newRow("a blank before the digits")
-            << QByteArray("PCSTAMINA= 120") << "" << "0"
-            << QStringList{"120", "0", "0", "0", "0"} << 1;
+            << QByteArray("PCSTAMINA= 120") << ""
+            << "0" << QStringList{"120", "0", "0", "0", "0"} << 1;
         QTest::newRow("a blank after the digits, before the =, before the key")
-            << QByteArray("PCSTAMINA=120 \r\nWEAPONADD =5\r\n ACCADD=5\r\n") << "" << "0"
-            << QStringList{"0", "0", "0", "0", "0"} << 0;
+            << QByteArray("PCSTAMINA=120 \r\nWEAPONADD =5\r\n ACCADD=5\r\n") << ""
+            << "0" << QStringList{"0", "0", "0", "0", "0"} << 0;
         QTest::newRow("hexadecimal and out of range")
-            << QByteArray("PCSTAMINA=$78\r\nPOTADD=2147483648\r\nACCADD=abc\r\n") << "" << "0"
-            << QStringList{"120", "0", "0", "0", "0"} << 1;
+            << QByteArray("PCSTAMINA=$78\r\nPOTADD=2147483648\r\nACCADD=abc\r\n") << ""
+            << "0" << QStringList{"120", "0", "0", "0", "0"} << 1;
         QTest::newRow("another order, a heading and remarks")
             << QByteArray("[Settings]\r\n; remark\r\nPOTADD=20\r\n\r\nACCADD=5\r\nEQUIPADD=0\r\n"
                           "WEAPONADD=-10\r\nPCSTAMINA=120\r\nLASTSELECT=Long Bow\r\n")
-            << "Long Bow" << "60" << QStringList{"120", "-10", "0", "5", "20"} << 4;
+            << "Long Bow"
+            << "60" << QStringList{"120", "-10", "0", "5", "20"} << 4;
         QTest::newRow("a byte-order mark hides the first line's key")
-            << QByteArray("\xEF\xBB\xBFLASTSELECT=Long Bow\r\nPCSTAMINA=120\r\n") << "" << "0"
-            << QStringList{"120", "0", "0", "0", "0"} << 1;
+            << QByteArray("\xEF\xBB\xBFLASTSELECT=Long Bow\r\nPCSTAMINA=120\r\n") << ""
+            << "0" << QStringList{"120", "0", "0", "0", "0"} << 1;
         QTest::newRow("a 16-bit encoding restores nothing")
-            << QByteArray("L\0A\0S\0T\0=\0\r\0\n\0P\0C\0S\0T\0A\0M\0I\0N\0A\0=\0" "1\0", 42)
-            << "" << "0" << QStringList{"0", "0", "0", "0", "0"} << 0;
+            << QByteArray(kUtf16Settings, sizeof kUtf16Settings - 1) << ""
+            << "0" << QStringList{"0", "0", "0", "0", "0"} << 0;
         QTest::newRow("a name in another case selects the first match")
-            << QByteArray("LASTSELECT=bow\r\n") << "BOW" << "40"
-            << QStringList{"0", "0", "0", "0", "0"} << 0;
+            << QByteArray("LASTSELECT=bow\r\n") << "BOW"
+            << "40" << QStringList{"0", "0", "0", "0", "0"} << 0;
         QTest::newRow("a name no longer listed still restores the numbers")
-            << QByteArray("LASTSELECT=Sling\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\n") << "" << "0"
-            << QStringList{"120", "10", "0", "0", "0"} << 2;
+            << QByteArray("LASTSELECT=Sling\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\n") << ""
+            << "0" << QStringList{"120", "10", "0", "0", "0"} << 2;
         QTest::newRow("an empty name selects nothing")
-            << QByteArray("LASTSELECT=\r\nPCSTAMINA=0\r\n") << "" << "0"
-            << QStringList{"0", "0", "0", "0", "0"} << 0;
+            << QByteArray("LASTSELECT=\r\nPCSTAMINA=0\r\n") << ""
+            << "0" << QStringList{"0", "0", "0", "0", "0"} << 0;
         QTest::newRow("a listed weapon with all numbers 0")
-            << QByteArray("LASTSELECT=Long Bow\r\nPCSTAMINA=0\r\n") << "Long Bow" << "60"
-            << QStringList{"0", "0", "0", "0", "0"} << 0;
-        QTest::newRow("an empty file") << QByteArray() << "" << "0"
-                                       << QStringList{"0", "0", "0", "0", "0"} << 0;
+            << QByteArray("LASTSELECT=Long Bow\r\nPCSTAMINA=0\r\n") << "Long Bow"
+            << "60" << QStringList{"0", "0", "0", "0", "0"} << 0;
+        QTest::newRow("an empty file") << QByteArray() << ""
+                                       << "0" << QStringList{"0", "0", "0", "0", "0"} << 0;
     }
 
     void theStartRestoresWhatTheFileHolds() {
@@ -111,8 +117,8 @@ class SettingsTest : public QObject {
         QFETCH(int, passes);
         WindowFixture window;
         window.folder.Write("kesp.txt", kWeapons);
-        window.folder.Write("kesp.ini", std::string_view(ini.constData(),
-                                                         static_cast<std::size_t>(ini.size())));
+        window.folder.Write(
+            "kesp.ini", std::string_view(ini.constData(), static_cast<std::size_t>(ini.size())));
         TForm1& form = window.Create();
         QCOMPARE(form.ComboBox1->currentText(), selected);
         QCOMPARE(form.Label19->text(), baseSpeed);
@@ -137,9 +143,10 @@ class SettingsTest : public QObject {
         WindowFixture first;
         first.Start();
         QVERIFY(first.form->close());
-        QCOMPARE(first.folder.Read("kesp.ini"),
-                 std::string("LASTSELECT=\r\nPCSTAMINA=0\r\nWEAPONADD=0\r\nEQUIPADD=0\r\nACCADD=0\r\n"
-                             "POTADD=0\r\n"));
+        QCOMPARE(
+            first.folder.Read("kesp.ini"),
+            std::string("LASTSELECT=\r\nPCSTAMINA=0\r\nWEAPONADD=0\r\nEQUIPADD=0\r\nACCADD=0\r\n"
+                        "POTADD=0\r\n"));
         QCOMPARE(first.folder.Read("kesp.ini").size(), std::size_t{71});
 
         WindowFixture window;
@@ -161,7 +168,8 @@ class SettingsTest : public QObject {
 
     void closingAndStartingAgainBringsBackTheSameInputs() {
         WindowFixture window;
-        window.folder.Write("kesp.txt", "\xFF" "Bow,45\r\n\"Long Bow\",60\r\n");
+        window.folder.Write("kesp.txt", "\xFF"
+                                        "Bow,45\r\n\"Long Bow\",60\r\n");
         TForm1& form = window.Start();
         form.ComboBox1->setFocus();
         QTest::keyClick(form.ComboBox1, Qt::Key_Down);
@@ -172,10 +180,12 @@ class SettingsTest : public QObject {
         QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
         const QString requirements = window.RequirementTexts();
         QVERIFY(form.close());
-        QVERIFY(StartsWith(window.folder.Read("kesp.ini"), "LASTSELECT=\xFF" "Bow\r\n"));
+        QVERIFY(StartsWith(window.folder.Read("kesp.ini"), "LASTSELECT=\xFF"
+                                                           "Bow\r\n"));
 
         TForm1& again = window.Start();
-        QCOMPARE(again.ComboBox1->SelectedName(), std::string("\xFF" "Bow"));
+        QCOMPARE(again.ComboBox1->SelectedName(), std::string("\xFF"
+                                                              "Bow"));
         QCOMPARE(again.Label19->text(), QStringLiteral("45"));
         QCOMPARE(FieldTexts(again), (QStringList{"-2147483648", "7", "0", "0", "0"}));
         QVERIFY(!again.CheckBox1->isChecked());
@@ -226,8 +236,8 @@ class SettingsTest : public QObject {
         QCOMPARE(window.folder.Entries(), (std::vector<std::string>{"kesp.ini", "kesp.txt"}));
 
         QVERIFY(form.close());
-        QVERIFY(StartsWith(window.folder.Read("kesp.ini"),
-                           "LASTSELECT=Long Bow\r\nPCSTAMINA=999\r\n"));
+        QVERIFY(
+            StartsWith(window.folder.Read("kesp.ini"), "LASTSELECT=Long Bow\r\nPCSTAMINA=999\r\n"));
     }
 
     void aSettingsFileThatCannotBeOpenedIsReported() {
