@@ -8,6 +8,7 @@ packages=(
   libboost-dev libgtest-dev libbenchmark-dev
   qt6-base-dev fonts-noto-cjk
   xvfb xauth
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()

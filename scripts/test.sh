@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds (warnings are errors) and runs every test: once in the
-# developer build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds (warnings are errors) and runs every test: in the developer
+# build, under AddressSanitizer and UndefinedBehaviorSanitizer, and the core's
+# tests built for Windows with MinGW-w64 and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-for preset in dev asan; do
+for preset in dev asan windows; do
   echo "== $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset"

@@ -17,10 +17,29 @@ TEST(DString, AddTrailingDelimiterAppendsOnlyWhenMissing) {
 }
 
 TEST(DString, TheFolderPartEndsAfterTheLastSeparator) {
-    EXPECT_EQ(ExtractFolderPart("/opt/sovrell/kesp"), "/opt/sovrell/");
-    EXPECT_EQ(ExtractFolderPart("/kesp"), "/");
-    EXPECT_EQ(ExtractFolderPart("kesp"), "");
-    EXPECT_EQ(ExtractFolderPart("/a.b/c/"), "/a.b/c/");
+#ifdef _WIN32
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"C:\\Games\\Sovrell\\kesp.exe", "C:\\Games\\Sovrell\\"},
+        {"C:kesp.exe", "C:"},
+        {"\\\\server\\share\\kesp.exe", "\\\\server\\share\\"},
+        {"C:\\a/b\\kesp.exe", "C:\\a/b\\"},
+        {"kesp.exe", ""},
+        // UTF-8 bytes of a name beyond ASCII are never separators.
+        {"C:\\\xE5\xBC\x93\\kesp.exe", "C:\\\xE5\xBC\x93\\"},
+    };
+#else
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"/opt/sovrell/kesp", "/opt/sovrell/"},
+        {"/kesp", "/"},
+        {"kesp", ""},
+        {"/a.b/c/", "/a.b/c/"},
+        {"/a\\b:c/kesp", "/a\\b:c/"},
+    };
+#endif
+    for (const auto& [path, folder] : cases) {
+        EXPECT_EQ(ExtractFolderPart(path), folder) << path;
+    }
+    EXPECT_EQ(AddTrailingDelimiter(ExtractFolderPart("kesp")), std::string(1, kPathDelimiter));
 }
 
 TEST(DString, TheProgramFolderHoldsTheRunningProgram) {
@@ -34,10 +53,16 @@ TEST(DString, TheProgramFolderHoldsTheRunningProgram) {
 
 TEST(DString, TheApplicationTitleComesFromTheProgramFileName) {
     const std::pair<std::string_view, std::string_view> cases[] = {
+#ifdef _WIN32
+        {"C:\\Sovrell\\KESP.EXE", "Kesp"},
+        {"C:KESP.EXE", "Kesp"},
+        {"C:\\a.b\\kEsP.old.exe", "kesp"},
+#else
         {"/opt/sovrell/kesp", "kesp"},
         {"/opt/sovrell/KESP.EXE", "Kesp"},
         {"/opt/sovrell/kEsP.old.exe", "kesp"},
         {"/x.y/Sovrell", "Sovrell"},
+#endif
         {"kesp", "kesp"},
     };
     for (const auto& [path, title] : cases) {

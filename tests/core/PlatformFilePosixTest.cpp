@@ -1,0 +1,66 @@
+// The POSIX forms of the file rules: failures made real for root too.
+#include "PlatformFile.h"
+
+#include "FileError.h"
+#include "TempFolder.h"
+#include "UnopenableFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace sovrell {
+namespace {
+
+using testing::TempFolder;
+
+TEST(PlatformFile, AFileThatCannotBeOpenedIsPresentAndReportsPathAndReason) {
+    TempFolder folder;
+    const auto path = folder.PathOf("kesp.txt");
+    testing::UnopenableFile socket(path);
+    EXPECT_TRUE(DataFileExists(path));
+    try {
+        ReadWholeFile(path);
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find(std::strerror(ENXIO)), std::string::npos) << message;
+    }
+}
+
+// A file-size limit makes the write fail part-way, even for root. The child
+// process carries the limit so that the test process keeps none.
+TEST(PlatformFile, AWriteThatFailsPartWayKeepsTheOldFileWhole) {
+    TempFolder folder;
+    const auto path = folder.PathOf("kesp.ini");
+    const std::string old = "LASTSELECT=Bow\r\nPCSTAMINA=120\r\n";
+    folder.Write("kesp.ini", old);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            ReplaceFileContents(path, std::string(4096, 'x'));
+        } catch (const FileError&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
+    EXPECT_EQ(folder.Read("kesp.ini"), old);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kesp.ini"});
+}
+
+} // namespace
+} // namespace sovrell

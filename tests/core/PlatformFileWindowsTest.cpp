@@ -1,0 +1,97 @@
+// The Windows forms of the file rules: the sharing that loading and saving
+// ask for, the atomic replacement, and paths beyond ASCII.
+#include "PlatformFile.h"
+
+#include "DString.h"
+#include "FileError.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace sovrell {
+namespace {
+
+using testing::TempFolder;
+
+std::wstring Wide(const std::string& utf8) {
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
+    wide.resize(static_cast<std::size_t>(length - 1));
+    return wide;
+}
+
+// Another program's open handle on the file, with the access and sharing given.
+class OtherProgramsHandle {
+  public:
+    OtherProgramsHandle(const std::string& path, DWORD access, DWORD share)
+        : handle_(::CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    OtherProgramsHandle(const OtherProgramsHandle&) = delete;
+    OtherProgramsHandle& operator=(const OtherProgramsHandle&) = delete;
+    ~OtherProgramsHandle() { ::CloseHandle(handle_); }
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE handle_;
+};
+
+TEST(PlatformFileWindows, AFileOpenForWritingElsewhereCannotBeLoaded) {
+    TempFolder folder;
+    const auto path = folder.PathOf("kesp.txt");
+    folder.Write("kesp.txt", "Bow,30\r\n");
+    {
+        OtherProgramsHandle writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(writer.IsOpen());
+        try {
+            ReadWholeFile(path);
+            FAIL() << "no error";
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+    OtherProgramsHandle reader(path, GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_EQ(ReadWholeFile(path), "Bow,30\r\n");
+}
+
+TEST(PlatformFileWindows, AFileHeldOpenElsewhereIsNotReplacedAndNothingIsLeft) {
+    TempFolder folder;
+    const auto path = folder.PathOf("kesp.ini");
+    folder.Write("kesp.ini", "old");
+    {
+        OtherProgramsHandle holder(path, GENERIC_READ, FILE_SHARE_READ);
+        ASSERT_TRUE(holder.IsOpen());
+        EXPECT_THROW(ReplaceFileContents(path, "new"), FileError);
+    }
+    EXPECT_EQ(folder.Read("kesp.ini"), "old");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kesp.ini"});
+    ReplaceFileContents(path, "new");
+    EXPECT_EQ(folder.Read("kesp.ini"), "new");
+}
+
+TEST(PlatformFileWindows, PathsBeyondAsciiAreUtf8) {
+    TempFolder folder;
+    const std::string named = folder.Folder() + "\xE5\xBC\x93";
+    ASSERT_TRUE(::CreateDirectoryW(Wide(named).c_str(), nullptr));
+    const std::string path = AddTrailingDelimiter(named) + "kesp.ini";
+    ReplaceFileContents(path, "LASTSELECT=\r\n");
+    EXPECT_TRUE(DataFileExists(path));
+    EXPECT_FALSE(DataFileExists(named));
+    EXPECT_EQ(ReadWholeFile(path), "LASTSELECT=\r\n");
+    ::DeleteFileW(Wide(path).c_str());
+    ::RemoveDirectoryW(Wide(named).c_str());
+}
+
+TEST(PlatformFileWindows, TheProgramPathComesFromTheSystem) {
+    const std::string path = RunningProgramPath();
+    ASSERT_GT(path.size(), 3u);
+    EXPECT_EQ(path[1], ':');
+    EXPECT_EQ(path.substr(path.size() - 4), ".exe");
+    EXPECT_EQ(GetAppFolder(), path.substr(0, path.find_last_of('\\') + 1));
+}
+
+} // namespace
+} // namespace sovrell
