@@ -6,14 +6,17 @@ set(SOVRELL_BOOST_INCLUDE_DIR "" CACHE PATH "Folder holding the Boost headers, i
 set(SOVRELL_GTEST_SOURCE_DIR "" CACHE PATH "GoogleTest sources to build, instead of find_package")
 
 if(SOVRELL_BOOST_INCLUDE_DIR)
-  # Only boost/ itself: the host's other headers must not reach the target.
-  set(boost_only "${CMAKE_BINARY_DIR}/boost-include")
-  file(MAKE_DIRECTORY "${boost_only}")
-  if(NOT EXISTS "${boost_only}/boost")
-    file(CREATE_LINK "${SOVRELL_BOOST_INCLUDE_DIR}/boost" "${boost_only}/boost" SYMBOLIC)
+  set(boost_include "${SOVRELL_BOOST_INCLUDE_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    # Only boost/ itself: the host's other headers must not reach the target.
+    set(boost_include "${CMAKE_BINARY_DIR}/boost-include")
+    file(MAKE_DIRECTORY "${boost_include}")
+    if(NOT EXISTS "${boost_include}/boost")
+      file(CREATE_LINK "${SOVRELL_BOOST_INCLUDE_DIR}/boost" "${boost_include}/boost" SYMBOLIC)
+    endif()
   endif()
   add_library(Boost::headers INTERFACE IMPORTED)
-  target_include_directories(Boost::headers SYSTEM INTERFACE "${boost_only}")
+  target_include_directories(Boost::headers SYSTEM INTERFACE "${boost_include}")
 else()
   find_package(Boost 1.74 REQUIRED)
 endif()

@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(
+  appstream desktop-file-utils python3-xlib
   cmake ninja-build g++ pkg-config
   libboost-dev libgtest-dev libbenchmark-dev
   qt6-base-dev fonts-noto-cjk

@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 
 #include <algorithm>
@@ -22,6 +23,12 @@ void MoveToScreenCentre(QWidget& window) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/sovrell-%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.sovrell.Sovrell"));
     TForm1 Form1(sovrell::GetAppFolder());
     MoveToScreenCentre(Form1);
     Form1.show();

@@ -1,0 +1,58 @@
+# The release: one folder that holds the program, a sample weapon file, a guide
+# to the two data files, the icons and, on Linux, what the desktop needs.
+# Install it anywhere the user can write: the settings are saved beside the
+# program.
+if(NOT SOVRELL_BUILD_APP)
+  return()
+endif()
+
+install(TARGETS kesp RUNTIME DESTINATION .)
+install(FILES packaging/README.txt DESTINATION .)
+install(FILES packaging/icons/sovrell.svg DESTINATION icons)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES packaging/icons/sovrell-${size}.png DESTINATION icons)
+endforeach()
+if(NOT WIN32)
+  install(FILES packaging/org.sovrell.Sovrell.metainfo.xml DESTINATION .)
+  install(PROGRAMS packaging/install-desktop-entry.sh DESTINATION .)
+endif()
+
+# On Windows the folder carries the Qt libraries and plugins the program needs.
+if(WIN32)
+  get_target_property(sovrell_qmake Qt6::qmake IMPORTED_LOCATION)
+  get_filename_component(sovrell_qt_bin "${sovrell_qmake}" DIRECTORY)
+  find_program(SOVRELL_WINDEPLOYQT windeployqt HINTS "${sovrell_qt_bin}")
+  if(SOVRELL_WINDEPLOYQT)
+    install(CODE "
+      execute_process(COMMAND \"${SOVRELL_WINDEPLOYQT}\" --no-translations --compiler-runtime
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/kesp.exe\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    ")
+  else()
+    message(WARNING "windeployqt not found: the installed folder will lack the Qt libraries")
+  endif()
+endif()
+
+# The sample weapon file never replaces the user's own.
+install(CODE "
+  set(sample \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/kesp.txt\")
+  if(EXISTS \"\${sample}\")
+    message(STATUS \"Kept: \${sample}\")
+  else()
+    file(INSTALL \"${PROJECT_SOURCE_DIR}/data/kesp.txt\" DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  endif()
+")
+
+set(CPACK_PACKAGE_NAME "sovrell")
+set(CPACK_PACKAGE_VENDOR "The Sovrell developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stamina needed for each swing delay of a ranged weapon")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "sovrell-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR}")
+else()
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_PACKAGE_FILE_NAME "sovrell-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}")
+endif()
+include(CPack)

@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""Uses the installed program as a person does, on a real X display (Xvfb):
+starts it from a release folder, picks a weapon and types numbers with the
+keyboard, closes the window as a window manager asks it to, and starts it again
+to see the same inputs come back and be saved again unchanged.
+
+Usage: desktop_session_test.py BUILD_DIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, XK, display, protocol
+from Xlib.ext import xtest
+
+EXPECTED = (b"LASTSELECT=Shortbow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\n"
+            b"EQUIPADD=0\r\nACCADD=0\r\nPOTADD=20\r\n")
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+class Session:
+    def __init__(self, name):
+        self.x = display.Display(name)
+        self.root = self.x.screen().root
+
+    def find_window(self, title, timeout=15):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for window in self.root.query_tree().children:
+                if window.get_wm_name() == title and \
+                        window.get_attributes().map_state == X.IsViewable:
+                    return window
+            time.sleep(0.1)
+        raise RuntimeError("no window titled " + title)
+
+    def focus(self, window):
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.x.sync()
+        time.sleep(0.3)
+
+    def key(self, name, times=1):
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(name))
+        for _ in range(times):
+            xtest.fake_input(self.x, X.KeyPress, code)
+            xtest.fake_input(self.x, X.KeyRelease, code)
+            self.x.sync()
+            time.sleep(0.05)
+
+    def type(self, text):
+        for character in text:
+            self.key(character)
+
+    def ask_to_close(self, window):
+        """What a window manager sends when the user clicks the close button."""
+        protocols = self.x.intern_atom("WM_PROTOCOLS")
+        delete = self.x.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event)
+        self.x.sync()
+
+
+def run_program(session, folder, x_display, actions):
+    env = dict(os.environ, DISPLAY=x_display)
+    env.pop("QT_QPA_PLATFORM", None)
+    # Started from another folder: the data files must be found beside the program.
+    program = subprocess.Popen([os.path.join(folder, "kesp")], cwd=tempfile.gettempdir(), env=env)
+    try:
+        window = session.find_window("Sovrell")
+        session.focus(window)
+        actions(session)
+        session.ask_to_close(window)
+        return program.wait(timeout=15)
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+def main():
+    build = sys.argv[1]
+    work = tempfile.mkdtemp()
+    server = None
+    try:
+        folder = os.path.join(work, "Sovrell")
+        subprocess.run(["cmake", "--install", build, "--prefix", folder], check=True,
+                       stdout=subprocess.DEVNULL)
+        server, x_display = start_xvfb()
+        session = Session(x_display)
+
+        def change_inputs(s):
+            s.key("Down")                  # the weapon selector: Shortbow
+            s.key("Tab"); s.type("10")     # Weapon addition
+            s.key("Tab", 3); s.type("20")  # Pot
+            s.key("Tab", 17)               # Edit1 .. Edit16, then Divine Fury
+            s.key("space")
+            s.key("Tab"); s.type("120")    # Stamina
+
+        status = run_program(session, folder, x_display, change_inputs)
+        settings = os.path.join(folder, "kesp.ini")
+        if status != 0 or not os.path.exists(settings):
+            sys.exit("FAIL: the first close did not save (exit status %d)" % status)
+        with open(settings, "rb") as saved:
+            first = saved.read()
+        if first != EXPECTED:
+            sys.exit("FAIL: saved %r, expected %r" % (first, EXPECTED))
+
+        os.utime(settings, (0, 0))
+        status = run_program(session, folder, x_display, lambda s: None)
+        with open(settings, "rb") as saved:
+            second = saved.read()
+        if status != 0 or os.stat(settings).st_mtime == 0:
+            sys.exit("FAIL: the second close did not save")
+        if second != EXPECTED:
+            sys.exit("FAIL: the restored inputs were saved as %r" % second)
+        print("desktop session: all checks passed")
+    finally:
+        if server is not None:
+            server.terminate()
+            server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
