@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -60,6 +61,46 @@ TEST(PlatformFile, AWriteThatFailsPartWayKeepsTheOldFileWhole) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
     EXPECT_EQ(folder.Read("kesp.ini"), old);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kesp.ini"});
+}
+
+// A saving process killed at random moments, hundreds of times: the file
+// always holds the whole old or the whole new contents, and no more than the
+// one file of a save under way is ever left beside it.
+TEST(PlatformFilePosix, AKilledSaveLeavesTheOldOrTheNewContentsWhole) {
+    TempFolder folder;
+    const auto path = folder.PathOf("kesp.ini");
+    const std::string first(48 * 1024, 'a');
+    const std::string second(80 * 1024, 'b');
+    ReplaceFileContents(path, first);
+
+    std::mt19937 random(20261215);
+    int seenFirst = 0;
+    int seenSecond = 0;
+    for (int kill = 0; kill < 300; ++kill) {
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            for (;;) {
+                ReplaceFileContents(path, second);
+                ReplaceFileContents(path, first);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(random() % 4000));
+        ::kill(saver, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+
+        const std::string contents = folder.Read("kesp.ini");
+        ASSERT_TRUE(contents == first || contents == second)
+            << "kill " << kill << ": " << contents.size() << " bytes";
+        (contents == first ? seenFirst : seenSecond) += 1;
+        for (const auto& entry : folder.Entries()) {
+            ASSERT_TRUE(entry == "kesp.ini" || entry == "kesp.ini.new") << entry;
+        }
+    }
+    // The kills must have landed between saves of both kinds.
+    EXPECT_GT(seenFirst, 0);
+    EXPECT_GT(seenSecond, 0);
 }
 
 } // namespace
