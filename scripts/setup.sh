@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   appstream desktop-file-utils python3-xlib
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
   libboost-dev libgtest-dev libbenchmark-dev
   qt6-base-dev fonts-noto-cjk
   xvfb xauth

@@ -12,3 +12,6 @@ for preset in dev asan windows; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# Each fuzz target for a bounded time (SOVRELL_FUZZ_SECONDS, 60 by default).
+scripts/fuzz.sh "${SOVRELL_FUZZ_SECONDS:-60}"
