@@ -2,6 +2,7 @@
 // the compiler's long double is that format, over inputs that reach the whole
 // 32-bit range. The reference follows every rounded step literally, the
 // division of each row included.
+#include "ReferenceSwingSpeed.h"
 #include "SwingSpeed.h"
 
 #include <gtest/gtest.h>
@@ -12,47 +13,9 @@
 namespace sovrell {
 namespace {
 
-constexpr bool kLongDoubleIsX87 = std::numeric_limits<long double>::digits == 64 &&
-                                  std::numeric_limits<long double>::max_exponent == 16384;
-
-struct ReferencePass {
-    std::int64_t adjusted = 0;
-    Requirements requirements{};
-    std::int64_t effective = 0;
-};
-
-ReferencePass ComputeWithLongDouble(const SwingSpeedInputs& in) {
-    ReferencePass out;
-    const std::int64_t sum = std::int64_t{in.weaponAdd} + in.equipAdd + in.accessoryAdd;
-    volatile long double factor = static_cast<long double>(sum) / 100;
-    factor = factor + 1;
-    if (in.divineFury) {
-        factor = factor + 0.1L;
-    }
-    const volatile long double product = static_cast<long double>(in.baseSpeed) * factor;
-    out.adjusted = static_cast<std::int64_t>(product);
-    if (out.adjusted != 0) {
-        for (int row = 0; row < kSpeedRowCount; ++row) {
-            const long double delay = 1.25L + 0.25L * row;
-            volatile long double q = delay + 0.75L;
-            q = static_cast<long double>(out.adjusted) * q;
-            volatile long double r = 20000.0L / q;
-            r = r - 100;
-            r = r + 1;
-            const auto t = static_cast<std::int64_t>(r);
-            out.requirements[static_cast<std::size_t>(row)] =
-                t > 0 ? static_cast<std::int32_t>(t) : 0;
-        }
-    }
-    out.effective = in.stamina;
-    if (in.usePot) {
-        volatile long double potion = static_cast<long double>(in.potion) / 100;
-        potion = potion + 1;
-        const volatile long double raised = potion * static_cast<long double>(in.stamina);
-        out.effective = static_cast<std::int64_t>(raised);
-    }
-    return out;
-}
+using testing::ComputeWithLongDouble;
+using testing::kLongDoubleIsX87;
+using testing::ReferencePass;
 
 // Full-range values, small ones around the usual inputs, and values near the
 // bounds, so that both ordinary tables and extreme products are reached.
