@@ -1,21 +1,14 @@
 #include "WeaponCombo.h"
 
 #include "TextCase.h"
-
-namespace {
-
-constexpr int kNameBytesRole = Qt::UserRole;
-
-QByteArray ToBytes(std::string_view text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+#include "WeaponNamesModel.h"
 
 WeaponCombo::WeaponCombo(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(8);
     setInsertPolicy(NoInsert);
+    names_ = new WeaponNamesModel(this);
+    setModel(names_);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!programIsSelecting_) {
             emit userChanged();
@@ -25,16 +18,13 @@ WeaponCombo::WeaponCombo(QWidget* parent) : QComboBox(parent) {
 
 void WeaponCombo::RemoveAllEntries() {
     programIsSelecting_ = true;
-    clear();
+    names_->Clear();
     programIsSelecting_ = false;
 }
 
 void WeaponCombo::AppendEntries(const std::vector<std::string>& names) {
     programIsSelecting_ = true;
-    for (const auto& name : names) {
-        const QByteArray bytes = ToBytes(name);
-        addItem(QString::fromLocal8Bit(bytes), bytes);
-    }
+    names_->Append(names);
     // A pick-only list selects its first entry by itself; nothing is selected
     // until the user or the restore of the last inputs selects.
     setCurrentIndex(-1);
@@ -45,16 +35,14 @@ std::string WeaponCombo::SelectedName() const {
     if (currentIndex() < 0) {
         return std::string();
     }
-    return currentData(kNameBytesRole).toByteArray().toStdString();
+    return names_->Names()[static_cast<std::size_t>(currentIndex())];
 }
 
 int WeaponCombo::FindEntry(std::string_view name) const {
-    for (int i = 0; i < count(); ++i) {
-        const QByteArray bytes = itemData(i, kNameBytesRole).toByteArray();
-        if (sovrell::EqualIgnoringCase(
-                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                name)) {
-            return i;
+    const auto& names = names_->Names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (sovrell::EqualIgnoringCase(names[i], name)) {
+            return static_cast<int>(i);
         }
     }
     return -1;

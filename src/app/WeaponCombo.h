@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class WeaponNamesModel;
+
 class WeaponCombo : public QComboBox {
     Q_OBJECT
 
@@ -34,5 +36,6 @@ class WeaponCombo : public QComboBox {
     void userChanged();
 
   private:
+    WeaponNamesModel* names_ = nullptr;
     bool programIsSelecting_ = false;
 };

@@ -1,15 +1,24 @@
 #include "WindowFont.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 
+// Only a face that the system has is named: each missing name would cost a
+// search for its substitutes at start.
 QFont DesignFont() {
-    QFont font;
-    font.setFamilies(QStringList{
+    const QStringList preferred = {
         QString::fromUtf8("\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7"
                           "\xE3\x83\x83\xE3\x82\xAF"), // MS PGothic in its Japanese name
         QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
-        QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")});
+        QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")};
+    QFont font;
+    for (const QString& family : preferred) {
+        if (QFontDatabase::hasFamily(family)) {
+            font.setFamily(family);
+            break;
+        }
+    }
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(12);
     font.setWeight(QFont::Normal);

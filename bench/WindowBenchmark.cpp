@@ -1,0 +1,51 @@
+// The cost of one keystroke in a number field: from the change of its text to
+// the last result box written, with weapon files of 10 and 100,000 lines.
+#include "NumberField.h"
+#include "TempFolder.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string WeaponFile(std::int64_t lines) {
+    std::string text;
+    for (std::int64_t i = 0; i < lines; ++i) {
+        text += "\"Weapon number " + std::to_string(i) + "\"," + std::to_string(i % 90 + 10) + "\r\n";
+    }
+    return text;
+}
+
+void BM_Keystroke(benchmark::State& state) {
+    sovrell::testing::TempFolder folder;
+    folder.Write("kesp.txt", WeaponFile(state.range(0)));
+    // The last weapon is selected: a rescan of the file would take longest for it.
+    folder.Write("kesp.ini", "LASTSELECT=Weapon number " + std::to_string(state.range(0) - 1) +
+                                 "\r\nWEAPONADD=5\r\n");
+    TForm1 form(folder.Folder());
+    auto* stamina = form.SpinEdit1->findChild<QLineEdit*>();
+    const QString texts[] = {QStringLiteral("97"), QStringLiteral("98")};
+    int next = 0;
+    for (auto _ : state) {
+        stamina->setText(texts[next]);
+        next ^= 1;
+    }
+    state.counters["passes"] = form.RecalculationCount();
+}
+BENCHMARK(BM_Keystroke)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

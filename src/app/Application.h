@@ -1,0 +1,9 @@
+// The program entry's work: the application, the main window and the event
+// loop. The optional step runs once the window has been shown.
+#pragma once
+
+#include <functional>
+
+class TForm1;
+
+int RunSovrell(int& argc, char** argv, const std::function<void(TForm1&)>& whenShown = {});

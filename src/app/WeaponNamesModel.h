@@ -1,0 +1,24 @@
+// The weapon selector's entries: the names as the weapon file's bytes, shown
+// decoded with the system's 8-bit encoding when asked. Holding the bytes and
+// nothing else keeps a file of many thousand weapons cheap to list.
+#pragma once
+
+#include <QAbstractListModel>
+
+#include <string>
+#include <vector>
+
+class WeaponNamesModel : public QAbstractListModel {
+  public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void Clear();
+    void Append(const std::vector<std::string>& names);
+    const std::vector<std::string>& Names() const { return names_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+  private:
+    std::vector<std::string> names_;
+};
