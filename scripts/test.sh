@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds (warnings are errors) and runs every test: in the developer
-# build, under AddressSanitizer and UndefinedBehaviorSanitizer, and the core's
-# tests built for Windows with MinGW-w64 and run under Wine.
+# build, under AddressSanitizer and UndefinedBehaviorSanitizer, the core's
+# tests built for Windows with MinGW-w64 and run under Wine, and the fuzz
+# targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
