@@ -16,7 +16,8 @@ namespace {
 std::string WeaponFile(std::int64_t lines) {
     std::string text;
     for (std::int64_t i = 0; i < lines; ++i) {
-        text += "\"Weapon number " + std::to_string(i) + "\"," + std::to_string(i % 90 + 10) + "\r\n";
+        text +=
+            "\"Weapon number " + std::to_string(i) + "\"," + std::to_string(i % 90 + 10) + "\r\n";
     }
     return text;
 }

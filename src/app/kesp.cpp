@@ -2,4 +2,6 @@
 // ranged weapon.
 #include "Application.h"
 
-int main(int argc, char* argv[]) { return RunSovrell(argc, argv); }
+int main(int argc, char* argv[]) {
+    return RunSovrell(argc, argv);
+}
