@@ -4,7 +4,11 @@ starts it from a release folder, picks a weapon and types numbers with the
 keyboard, closes the window as a window manager asks it to, and starts it again
 to see the same inputs come back and be saved again unchanged.
 
-Usage: desktop_session_test.py BUILD_DIR
+With --bundle-qt PLUGIN_DIR the folder also gets its own Qt (as a release
+built with SOVRELL_BUNDLE_QT does), and the program must load Qt and its
+platform plugin from the folder, not from the system.
+
+Usage: desktop_session_test.py BUILD_DIR [--bundle-qt PLUGIN_DIR]
 """
 import os
 import shutil
@@ -65,13 +69,26 @@ class Session:
         self.x.sync()
 
 
-def run_program(session, folder, x_display, actions):
+def loaded_files(pid):
+    with open("/proc/%d/maps" % pid) as maps:
+        return {line.split()[-1] for line in maps if len(line.split()) >= 6}
+
+
+def run_program(session, folder, x_display, actions, bundled=False):
     env = dict(os.environ, DISPLAY=x_display)
     env.pop("QT_QPA_PLATFORM", None)
     # Started from another folder: the data files must be found beside the program.
     program = subprocess.Popen([os.path.join(folder, "kesp")], cwd=tempfile.gettempdir(), env=env)
     try:
         window = session.find_window("Sovrell")
+        if bundled:
+            files = loaded_files(program.pid)
+            for needed in ("lib/libQt6Core.so.6", "lib/libQt6Widgets.so.6",
+                           "plugins/platforms/libqxcb.so", "lib/libQt6XcbQpa.so.6"):
+                if os.path.join(folder, needed) not in files:
+                    sys.exit("FAIL: %s was not loaded from the folder" % needed)
+            if any("/libQt6" in f and not f.startswith(folder) for f in files):
+                sys.exit("FAIL: a Qt library of the system was loaded")
         session.focus(window)
         actions(session)
         session.ask_to_close(window)
@@ -83,12 +100,18 @@ def run_program(session, folder, x_display, actions):
 
 def main():
     build = sys.argv[1]
+    bundle_plugins = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == "--bundle-qt" else None
     work = tempfile.mkdtemp()
     server = None
     try:
         folder = os.path.join(work, "Sovrell")
         subprocess.run(["cmake", "--install", build, "--prefix", folder], check=True,
                        stdout=subprocess.DEVNULL)
+        if bundle_plugins:
+            script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                  "packaging", "bundle-qt-linux.sh")
+            subprocess.run(["bash", script, folder, bundle_plugins], check=True,
+                           stdout=subprocess.DEVNULL)
         server, x_display = start_xvfb()
         session = Session(x_display)
 
@@ -100,7 +123,7 @@ def main():
             s.key("space")
             s.key("Tab"); s.type("120")    # Stamina
 
-        status = run_program(session, folder, x_display, change_inputs)
+        status = run_program(session, folder, x_display, change_inputs, bundle_plugins is not None)
         settings = os.path.join(folder, "kesp.ini")
         if status != 0 or not os.path.exists(settings):
             sys.exit("FAIL: the first close did not save (exit status %d)" % status)
