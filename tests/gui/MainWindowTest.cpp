@@ -25,6 +25,11 @@ QStringList ComboEntries(const TForm1& form) {
     return entries;
 }
 
+TForm1& StartWithSampleWeapons(WindowFixture& window) {
+    window.folder.Write("kesp.txt", kSampleWeapons);
+    return window.Start();
+}
+
 // Selects the entry with the keyboard, as a user does.
 void PickWeapon(TForm1& form, int position) {
     form.ComboBox1->setFocus();
@@ -174,8 +179,7 @@ class MainWindowTest : public QObject {
 
     void aWeaponFileAloneListsItsWeaponsWithNothingSelected() {
         WindowFixture window;
-        window.folder.Write("kesp.txt", kSampleWeapons);
-        TForm1& form = window.Start();
+        TForm1& form = StartWithSampleWeapons(window);
         QCOMPARE(ComboEntries(form),
                  (QStringList{"Shortbow", "Long Bow", "Crossbow", "Cannon", "Sling"}));
         QCOMPARE(form.ComboBox1->currentIndex(), -1);
@@ -191,8 +195,7 @@ class MainWindowTest : public QObject {
 
     void pickingAWeaponShowsItsBaseSpeedAndRecalculates() {
         WindowFixture window;
-        window.folder.Write("kesp.txt", kSampleWeapons);
-        TForm1& form = window.Start();
+        TForm1& form = StartWithSampleWeapons(window);
         PickWeapon(form, 0);
         QCOMPARE(form.Label19->text(), QStringLiteral("30"));
         QCOMPARE(window.RequirementTexts(),
@@ -215,8 +218,7 @@ class MainWindowTest : public QObject {
 
     void everyInputChangeRunsAPass() {
         WindowFixture window;
-        window.folder.Write("kesp.txt", kSampleWeapons);
-        TForm1& form = window.Start();
+        TForm1& form = StartWithSampleWeapons(window);
         PickWeapon(form, 1); // Long Bow, base speed 60
         int passes = form.RecalculationCount();
 
@@ -251,8 +253,7 @@ class MainWindowTest : public QObject {
 
     void aZeroAdjustedSpeedEmptiesEveryBoxWithoutAnError() {
         WindowFixture window;
-        window.folder.Write("kesp.txt", kSampleWeapons);
-        TForm1& form = window.Start();
+        TForm1& form = StartWithSampleWeapons(window);
         PickWeapon(form, 0);
         PasteText(form.SpinEdit1, QStringLiteral("500"));
         QCOMPARE(form.Edit17->text(), QStringLiteral("1.25"));
@@ -272,8 +273,7 @@ class MainWindowTest : public QObject {
 
     void aStaminaThatMeetsNoRowEmptiesTheSpeedBox() {
         WindowFixture window;
-        window.folder.Write("kesp.txt", kSampleWeapons);
-        TForm1& form = window.Start();
+        TForm1& form = StartWithSampleWeapons(window);
         PickWeapon(form, 0);
         PasteText(form.SpinEdit1, QStringLiteral("100"));
         QCOMPARE(form.Edit17->text(), QStringLiteral("2.75"));
