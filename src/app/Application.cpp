@@ -5,19 +5,8 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
-
-#include <algorithm>
 
 namespace {
-
-// Centred on the screen, never past its top-left corner.
-void MoveToScreenCentre(QWidget& window) {
-    const QRect screen = window.screen()->geometry();
-    const QSize frame = window.frameGeometry().size();
-    window.move(screen.left() + std::max(0, (screen.width() - frame.width()) / 2),
-                screen.top() + std::max(0, (screen.height() - frame.height()) / 2));
-}
 
 // The icons are compiled into the program from kesp.qrc. A title bar and a
 // taskbar need no more than 64 pixels; the larger ones serve the desktop's
@@ -37,7 +26,6 @@ int RunSovrell(int& argc, char** argv, const std::function<void(TForm1&)>& whenS
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.sovrell.Sovrell"));
     TForm1 Form1(sovrell::GetAppFolder());
-    MoveToScreenCentre(Form1);
     Form1.show();
     if (whenShown) {
         whenShown(Form1);

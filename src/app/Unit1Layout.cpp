@@ -9,6 +9,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +69,11 @@ void TForm1::BuildControls() {
     setFont(DesignFont());
     const Placer at(LayoutScale(font()));
     setFixedSize(at.Px(433), at.Px(306));
+    // Centred on the screen from the start, so that an error box of the
+    // create sequence stands in the middle of the screen too.
+    const QRect screenArea = screen()->geometry();
+    move(screenArea.left() + std::max(0, (screenArea.width() - width()) / 2),
+         screenArea.top() + std::max(0, (screenArea.height() - height()) / 2));
 
     GroupBox1 = at.Make(this, "GroupBox1", 8, 8, 257, 49, new QGroupBox(tr("Weapon")));
     GroupBox2 = at.Make(this, "GroupBox2", 8, 64, 417, 49, new QGroupBox(tr("Additional speed")));

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QGroupBox>
+#include <QScreen>
 #include <QSignalSpy>
 
 namespace {
@@ -74,6 +75,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(form.minimumSize(), form.maximumSize());
         const double scale = LayoutScale(form.font());
         QCOMPARE(form.size(), QSize(qRound(433 * scale), qRound(306 * scale)));
+        const QRect screen = form.screen()->geometry();
+        // Centred before the frame is known: off by the frame's width at most.
+        const QPoint offCentre = form.geometry().center() - screen.center();
+        QVERIFY2(offCentre.manhattanLength() <= 8,
+                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
 
         QStringList names = {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "ComboBox1",
                              "CheckBox1", "CheckBox2", "SpinEdit1", "SpinEdit3", "SpinEdit4",
