@@ -1,5 +1,6 @@
 // One full pass of the swing-speed table, and one base-speed lookup over
 // weapon files of growing length.
+#include "GeneratedWeaponFile.h"
 #include "SwingSpeed.h"
 #include "WeaponFile.h"
 
@@ -27,18 +28,8 @@ void BM_FullPass(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPass);
 
-sovrell::LineList MakeWeaponFile(std::int64_t count) {
-    sovrell::LineList lines;
-    lines.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t i = 0; i < count; ++i) {
-        lines.push_back("\"Weapon number " + std::to_string(i) + "\"," +
-                        std::to_string(i % 90 + 10));
-    }
-    return lines;
-}
-
 void BM_GetBaseSpeed(benchmark::State& state) {
-    const sovrell::WeaponTable table(MakeWeaponFile(state.range(0)));
+    const sovrell::WeaponTable table(GeneratedWeaponFile(state.range(0)));
     // The last weapon of the file: a rescan would take longest for it.
     const std::string name = table.Names().back();
     for (auto _ : state) {

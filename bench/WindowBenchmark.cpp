@@ -1,5 +1,6 @@
 // The cost of one keystroke in a number field: from the change of its text to
 // the last result box written, with weapon files of 10 and 100,000 lines.
+#include "GeneratedWeaponFile.h"
 #include "NumberField.h"
 #include "TempFolder.h"
 #include "Unit1.h"
@@ -13,18 +14,9 @@
 
 namespace {
 
-std::string WeaponFile(std::int64_t lines) {
-    std::string text;
-    for (std::int64_t i = 0; i < lines; ++i) {
-        text +=
-            "\"Weapon number " + std::to_string(i) + "\"," + std::to_string(i % 90 + 10) + "\r\n";
-    }
-    return text;
-}
-
 void BM_Keystroke(benchmark::State& state) {
     sovrell::testing::TempFolder folder;
-    folder.Write("kesp.txt", WeaponFile(state.range(0)));
+    folder.Write("kesp.txt", sovrell::JoinLines(GeneratedWeaponFile(state.range(0))));
     // The last weapon is selected: a rescan of the file would take longest for it.
     folder.Write("kesp.ini", "LASTSELECT=Weapon number " + std::to_string(state.range(0) - 1) +
                                  "\r\nWEAPONADD=5\r\n");

@@ -1,8 +1,8 @@
 // Field splitting and the weapon table. Fields written back in quotes split
 // into the same fields, and the table answers every name as the rule's plain
 // rescan of the lines does (the last weapon line with the name counts).
-#include "IntegerText.h"
 #include "LineList.h"
+#include "ReferenceWeaponFile.h"
 #include "WeaponFile.h"
 
 #include <cstdint>
@@ -23,18 +23,9 @@ std::string Quoted(const std::vector<std::string>& fields) {
     return line;
 }
 
-std::int32_t RescanBaseSpeed(const sovrell::LineList& lines, const std::string& name) {
-    std::int32_t speed = 0;
-    for (const auto& line : lines) {
-        const auto fields = sovrell::SplitFields(line);
-        if (fields.size() == 2 && fields[0] == name) {
-            speed = sovrell::IntegerTextValue(fields[1]);
-        }
-    }
-    return speed;
-}
-
 } // namespace
+
+using sovrell::testing::RescanBaseSpeed;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

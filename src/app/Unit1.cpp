@@ -5,7 +5,6 @@
 #include "ErrorBox.h"
 #include "IntegerText.h"
 #include "NumberField.h"
-#include "PlatformFile.h"
 #include "WeaponCombo.h"
 
 #include <QApplication>
@@ -66,11 +65,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // window opens all the same.
 void TForm1::FormCreate() {
     RunGuarded(this, [this] {
-        WeaponList.clear();
-        const std::string weaponFile = appFolder_ + std::string(sovrell::kWeaponFileName);
-        if (sovrell::DataFileExists(weaponFile)) {
-            WeaponList = sovrell::LoadLineList(weaponFile);
-        }
+        sovrell::LoadDataFile(WeaponList, appFolder_ + std::string(sovrell::kWeaponFileName));
         FillWeaponCombo();
         QCoreApplication::processEvents();
         RestoreLastInputs();

@@ -1,7 +1,6 @@
 #include "DInifile.h"
 
 #include "IntegerText.h"
-#include "PlatformFile.h"
 #include "TextCase.h"
 
 #include <optional>
@@ -26,12 +25,7 @@ std::optional<std::string_view> FindKeyValue(const LineList& lines, std::string_
 } // namespace
 
 bool LoadIniLines(LineList& lines, const std::string& fileName) {
-    lines.clear();
-    if (!DataFileExists(fileName)) {
-        return false;
-    }
-    lines = LoadLineList(fileName);
-    return true;
+    return LoadDataFile(lines, fileName);
 }
 
 std::string ReadIniText(const LineList& lines, std::string_view key) {

@@ -38,6 +38,15 @@ LineList LoadLineList(const std::string& path) {
     return SplitIntoLines(ReadWholeFile(path));
 }
 
+bool LoadDataFile(LineList& lines, const std::string& path) {
+    lines.clear();
+    if (!DataFileExists(path)) {
+        return false;
+    }
+    lines = LoadLineList(path);
+    return true;
+}
+
 void SaveLineList(const std::string& path, const LineList& lines) {
     ReplaceFileContents(path, JoinLines(lines));
 }

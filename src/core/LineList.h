@@ -21,6 +21,11 @@ std::string JoinLines(const LineList& lines);
 // Reads a file whole as a line list. Throws FileError.
 LineList LoadLineList(const std::string& path);
 
+// A data file that is present (a folder of that name does not count) is
+// loaded into the list; an absent one leaves it empty. Returns whether it was
+// present. Throws FileError.
+bool LoadDataFile(LineList& lines, const std::string& path);
+
 // Replaces the file by the lines, each followed by CR LF; the old contents
 // survive any failure. Throws FileError.
 void SaveLineList(const std::string& path, const LineList& lines);

@@ -9,7 +9,7 @@
 
 #include "IntegerText.h"
 #include "ReferenceSwingSpeed.h"
-#include "WeaponFile.h"
+#include "ReferenceWeaponFile.h"
 
 #include <QClipboard>
 #include <QStyle>
@@ -168,13 +168,8 @@ class Monkey {
             return QStringLiteral("a dialog opened: ") + window_.dialogs.Shown().front().text;
         }
         const std::string name = form.ComboBox1->SelectedName();
-        std::int32_t base = 0;
-        for (const auto& line : sovrell::SplitIntoLines(kWeapons)) {
-            const auto fields = sovrell::SplitFields(line);
-            if (fields.size() == 2 && fields[0] == name) {
-                base = sovrell::IntegerTextValue(fields[1]);
-            }
-        }
+        const std::int32_t base =
+            sovrell::testing::RescanBaseSpeed(sovrell::SplitIntoLines(kWeapons), name);
         const auto value = [](const NumberField* field) {
             return sovrell::IntegerTextValue(field->Text().toStdString());
         };

@@ -39,7 +39,7 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
 [ -f "$HOME/.local/share/icons/hicolor/48x48/apps/org.sovrell.Sovrell.png" ] || fail "no icon"
 [ -f "$HOME/.local/share/metainfo/org.sovrell.Sovrell.metainfo.xml" ] || fail "no metadata"
 
-# The Exec line, unescaped as the desktop entry specification says, names the program.
+# The Exec line, with its string escapes and quoting undone, names the program.
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 unescaped=$(/usr/bin/python3 - "$exec_line" <<'PY'
 import sys
