@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
-scripts/setup.sh
+scripts/setup.sh --test
 cmake --preset fuzz
 cmake --build --preset fuzz
 

@@ -1,30 +1,68 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when
-# any of them is missing. Quick when everything is there.
+# Installs the Debian packages that Sovrell needs, when any of them is missing.
+# Quick when everything is there.
+#
+#   scripts/setup.sh         what building and running the program need
+#   scripts/setup.sh --test  that, and what the tests, the fuzzing and the
+#                            Windows and AArch64 builds need
 set -euo pipefail
 
-packages=(
-  appstream desktop-file-utils python3-xlib
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-  libboost-dev libgtest-dev libbenchmark-dev
-  qt6-base-dev fonts-noto-cjk
-  xvfb xauth
+# Building and running: the compiler, CMake, Ninja, Qt, the Boost headers and
+# the window's font.
+run_packages=(
+  cmake ninja-build g++ pkg-config
+  libboost-dev qt6-base-dev
+  fonts-ipafont-gothic
+)
+
+# Testing: GoogleTest and Google Benchmark, clang for the fuzzers, a virtual X
+# display, the release-folder checks, MinGW-w64 and Wine for Windows.
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  clang
+  xvfb xauth python3-xlib
+  appstream desktop-file-utils
   g++-mingw-w64-x86-64-posix wine wine64
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
+packages=("${run_packages[@]}")
+if [ "${1:-}" = "--test" ]; then
+  packages+=("${test_packages[@]}")
+fi
 
-if ((${#missing[@]} > 0)); then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo=(sudo)
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
+
+missing_from() {
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      printf '%s\n' "$package"
+    fi
+  done
+}
+
+install_missing() {
+  local missing
+  mapfile -t missing < <(missing_from "$@")
+  if ((${#missing[@]} > 0)); then
+    echo "Installing: ${missing[*]}"
+    if [ -z "${updated:-}" ]; then
+      "${sudo[@]}" apt-get update
+      updated=1
+    fi
+    # sudo drops DEBIAN_FRONTEND from the environment: pass it through env.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
   fi
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
+}
+
+install_missing "${packages[@]}"
+
+if [ "${1:-}" = "--test" ]; then
+  # The fuzzers link clang's own run-time, whose package carries clang's major
+  # version: take the one that matches the clang installed above.
+  clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
+  install_missing "libclang-rt-${clang_major}-dev"
 fi

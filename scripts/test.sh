@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh --test
 for preset in dev asan windows; do
   echo "== $preset"
   cmake --preset "$preset"

@@ -1,4 +1,8 @@
-// POSIX forms of the file operations; included by PlatformFile.cpp only.
+// POSIX forms of the file operations.
+#include "PlatformFile.h"
+
+#include "FileError.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

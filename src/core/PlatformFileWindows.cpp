@@ -1,5 +1,9 @@
-// Windows forms of the file operations; included by PlatformFile.cpp only.
+// Windows forms of the file operations.
 // Paths are UTF-8 and go to the wide-character system calls.
+#include "PlatformFile.h"
+
+#include "FileError.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
