@@ -11,13 +11,24 @@ namespace sovrell {
 bool DataFileExists(const std::string& path);
 
 // Reads the whole file. While it is open, other programs may read it but not
-// write it (on Windows; Linux has no such sharing modes). Throws FileError.
+// write it (on Windows; Linux has no such sharing modes). Only a regular file
+// is read: anything else (a named pipe, a socket, a device) is refused without
+// blocking. Throws FileError.
 std::string ReadWholeFile(const std::string& path);
 
 // Replaces the file with the given bytes so that the old contents stay whole
 // until the new ones are complete on disk: the bytes go to a new file beside
-// it, which then takes the old file's place in one rename. On failure the old
-// file is untouched, the new one is removed, and FileError is thrown.
+// it ("<name>.new"), which then takes the old file's place in one rename. On
+// failure the old file is untouched, the new one is removed, and FileError is
+// thrown, naming the file that failed and the system's reason.
+// - A file this user may not write (read-only) is refused before anything is
+//   written; so is anything that is not a regular file.
+// - A symbolic link is followed: its target is replaced, in the target's
+//   folder, and keeps its permission bits (and owner, where allowed).
+// - Where the folder may not be written but the file may, the file is written
+//   in place instead (emptied, written, flushed): not atomic.
+// - Another copy of the program saving at the same moment is waited for a
+//   short, bounded time, then reported as a file in use.
 void ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // The full path of the running program's own file, as the system reports it.

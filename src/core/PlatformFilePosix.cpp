@@ -4,8 +4,10 @@
 #include "FileError.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,17 +17,54 @@ namespace sovrell {
 
 namespace {
 
+// How long a save waits for another copy of the program that is saving too.
+constexpr auto kLockPatience = std::chrono::seconds(2);
+constexpr useconds_t kLockRetryMicroseconds = 10000;
+
+// Symbolic links followed before a path counts as a loop, as the system does.
+constexpr int kMaxLinksFollowed = 40;
+
 std::string SystemReason(int error) {
     return std::strerror(error);
 }
 
-[[noreturn]] void ThrowFileError(const char* what, const std::string& path, int error) {
-    throw FileError(std::string(what) + " \"" + path + "\". " + SystemReason(error));
+// The reason given for an entry that is not a regular file.
+std::string NotARegularFileReason(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return SystemReason(EISDIR);
+    }
+    if (S_ISFIFO(mode)) {
+        return "Is a named pipe, not a regular file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "Is a socket, not a regular file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "Is a device, not a regular file";
+    }
+    if (S_ISLNK(mode)) {
+        return "Is a symbolic link, not a regular file";
+    }
+    return "Is not a regular file";
+}
+
+[[noreturn]] void ThrowFileError(const std::string& what, const std::string& path,
+                                 const std::string& reason) {
+    throw FileError(what + " \"" + path + "\". " + reason);
+}
+
+[[noreturn]] void ThrowFileError(const std::string& what, const std::string& path, int error) {
+    ThrowFileError(what, path, SystemReason(error));
 }
 
 class FileDescriptor {
   public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
@@ -54,46 +93,180 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-std::string FolderOf(const std::string& path) {
+// The path up to and including its last "/", or empty when it has none.
+std::string FolderPrefixOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
+
+bool EntryExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool IsPermissionError(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// The file that the path names once symbolic links are followed, so that a
+// link to a file elsewhere stays a link and its target is what gets replaced.
+// A relative link is read from the link's own folder; a dangling link names
+// the file that saving creates.
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        std::vector<char> buffer(static_cast<std::size_t>(info.st_size) + 256);
+        const ssize_t length = ::readlink(current.c_str(), buffer.data(), buffer.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+            ThrowFileError("Cannot write file", current, length < 0 ? errno : ENAMETOOLONG);
+        }
+        std::string target(buffer.data(), static_cast<std::size_t>(length));
+        current = !target.empty() && target.front() == '/' ? target : FolderPrefixOf(current) + target;
+    }
+    ThrowFileError("Cannot write file", path, ELOOP);
+}
+
+struct ExistingFile {
+    FileDescriptor fd;
+    struct stat info {};
+};
+
+// The file that is to be replaced, opened for writing without blocking, so
+// that one this user may not write (read-only, on a read-only file system) is
+// refused before anything is written; none when there is no such file yet.
+std::optional<ExistingFile> OpenFileToReplace(const std::string& path) {
+    ExistingFile existing;
+    if (::stat(path.c_str(), &existing.info) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        ThrowFileError("Cannot write file", path, errno);
+    }
+    if (!S_ISREG(existing.info.st_mode)) {
+        ThrowFileError("Cannot write file", path, NotARegularFileReason(existing.info.st_mode));
+    }
+    existing.fd =
+        FileDescriptor(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (existing.fd.get() < 0) {
+        ThrowFileError("Cannot write file", path, errno);
+    }
+    if (::fstat(existing.fd.get(), &existing.info) != 0) {
+        ThrowFileError("Cannot write file", path, errno);
+    }
+    if (!S_ISREG(existing.info.st_mode)) {
+        ThrowFileError("Cannot write file", path, NotARegularFileReason(existing.info.st_mode));
+    }
+    return existing;
+}
+
+// Takes the file's exclusive lock without ever waiting for it unboundedly:
+// retried for a short while, then reported. Returns 0 or the error code.
+int LockWithoutHanging(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return 0;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            return errno;
+        }
+        ::usleep(kLockRetryMicroseconds);
+    }
+}
+
+std::string LockFailureReason(int error) {
+    return error == EWOULDBLOCK ? std::string("It is in use by another program")
+                                : SystemReason(error);
+}
+
+struct SiblingResult {
+    FileDescriptor fd;
+    int error = 0;
+    bool locking = false; // the error came from taking the lock
+};
 
 // Opens "<name>.new" beside the file, locked and emptied. The lock keeps two
 // copies of the program from writing it at once; a copy that died while
 // writing leaves it behind, and the next save takes it over, so at most one
-// such file is ever left.
-int OpenLockedSibling(const std::string& tempPath) {
+// such file is ever left. Only a regular file is taken over.
+SiblingResult OpenLockedSibling(const std::string& siblingPath, const std::string& forPath) {
+    const std::string what = "\" for saving \"" + forPath;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            return -1;
+        struct stat named {};
+        if (::lstat(siblingPath.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+            ThrowFileError("Cannot create file", siblingPath + what,
+                           NotARegularFileReason(named.st_mode));
         }
-        int error = 0;
-        while (::flock(fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                error = errno;
-                break;
-            }
+        SiblingResult result;
+        result.fd = FileDescriptor(
+            ::open(siblingPath.c_str(),
+                   O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+        if (result.fd.get() < 0) {
+            result.error = errno;
+            return result;
+        }
+        struct stat opened {};
+        if (::fstat(result.fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ThrowFileError("Cannot create file", siblingPath + what,
+                           NotARegularFileReason(opened.st_mode));
+        }
+        result.error = LockWithoutHanging(result.fd.get());
+        if (result.error != 0) {
+            result.locking = true;
+            return result;
         }
         // Another copy may have renamed the file into place while this one waited.
-        struct stat opened {};
-        struct stat named {};
-        if (error == 0 && ::fstat(fd, &opened) == 0 && ::stat(tempPath.c_str(), &named) == 0 &&
-            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
-            if (::ftruncate(fd, 0) == 0) {
-                return fd;
+        if (::stat(siblingPath.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
+            if (::ftruncate(result.fd.get(), 0) != 0) {
+                result.error = errno;
             }
-            error = errno;
-        }
-        ::close(fd);
-        if (error != 0) {
-            errno = error;
-            return -1;
+            return result;
         }
     }
-    errno = EBUSY;
-    return -1;
+    SiblingResult busy;
+    busy.error = EWOULDBLOCK;
+    busy.locking = true;
+    return busy;
+}
+
+// The new file takes the old one's permission bits, and its owner and group
+// where this process may set them.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Not ours to give away: the new file keeps this user as its owner.
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        // Only the owner may, and the new file is ours: cannot fail in practice.
+    }
+}
+
+// When the folder may not be written but the file may, the file is written in
+// place: emptied, written and flushed to disk. A failure part-way leaves it
+// partly written.
+void WriteInPlace(const std::string& path, const ExistingFile& existing, std::string_view bytes) {
+    const int lockError = LockWithoutHanging(existing.fd.get());
+    if (lockError != 0) {
+        ThrowFileError("Cannot lock file", path, LockFailureReason(lockError));
+    }
+    int error = ::ftruncate(existing.fd.get(), 0) == 0 ? 0 : errno;
+    if (error == 0) {
+        error = WriteAll(existing.fd.get(), bytes);
+    }
+    if (error == 0 && ::fsync(existing.fd.get()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ThrowFileError("Cannot write file", path, error);
+    }
 }
 
 } // namespace
@@ -104,9 +277,21 @@ bool DataFileExists(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // A named pipe or a device is refused before it is opened, and it is opened
+    // without blocking, in case it has taken the file's place in between.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        ThrowFileError("Cannot open file", path, NotARegularFileReason(info.st_mode));
+    }
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         ThrowFileError("Cannot open file", path, errno);
+    }
+    if (::fstat(file.get(), &info) != 0) {
+        ThrowFileError("Cannot open file", path, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ThrowFileError("Cannot open file", path, NotARegularFileReason(info.st_mode));
     }
     std::string bytes;
     std::vector<char> buffer(1 << 16);
@@ -127,27 +312,52 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
-    const std::string tempPath = path + ".new";
-    FileDescriptor file(OpenLockedSibling(tempPath));
-    if (file.get() < 0) {
-        ThrowFileError("Cannot create file", path, errno);
+    const std::string target = FollowLinks(path);
+    const std::optional<ExistingFile> existing = OpenFileToReplace(target);
+    const std::string siblingPath = target + ".new";
+    const std::string forTarget = "\" for saving \"" + target;
+
+    SiblingResult sibling = OpenLockedSibling(siblingPath, target);
+    if (sibling.error != 0) {
+        if (sibling.locking) {
+            ThrowFileError("Cannot lock file", siblingPath + forTarget,
+                           LockFailureReason(sibling.error));
+        }
+        if (existing && IsPermissionError(sibling.error) && !EntryExists(siblingPath)) {
+            WriteInPlace(target, *existing, bytes);
+            return;
+        }
+        ThrowFileError("Cannot create file", siblingPath + forTarget, sibling.error);
     }
-    int error = WriteAll(file.get(), bytes);
-    if (error == 0 && ::fsync(file.get()) != 0) {
-        error = errno;
+    const int fd = sibling.fd.get();
+    if (existing) {
+        KeepOwnerAndMode(fd, existing->info);
     }
-    // Renamed while still locked, so that no other copy can empty it first.
-    if (error == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
     }
     if (error != 0) {
-        ::unlink(tempPath.c_str());
-        ThrowFileError("Cannot write file", path, error);
+        ::unlink(siblingPath.c_str());
+        ThrowFileError("Cannot write file", siblingPath + forTarget, error);
+    }
+    // Renamed while still locked, so that no other copy can empty it first.
+    if (::rename(siblingPath.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ::unlink(siblingPath.c_str());
+        if (existing && IsPermissionError(error)) {
+            // A sibling left from before the folder became read-only.
+            WriteInPlace(target, *existing, bytes);
+            return;
+        }
+        ThrowFileError("Cannot rename file", siblingPath + "\" to \"" + target, error);
     }
     // Make the rename itself durable; the new contents are already in place.
-    FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) {
-        ::fsync(folder.get());
+    const std::string folder = FolderPrefixOf(target);
+    FileDescriptor folderFd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() >= 0) {
+        ::fsync(folderFd.get());
     }
 }
 

@@ -30,7 +30,7 @@ TEST(PlatformFile, AFileThatCannotBeOpenedIsPresentAndReportsPathAndReason) {
     } catch (const FileError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
-        EXPECT_NE(message.find(std::strerror(ENXIO)), std::string::npos) << message;
+        EXPECT_NE(message.find("Is a socket, not a regular file"), std::string::npos) << message;
     }
 }
 
