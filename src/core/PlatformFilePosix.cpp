@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -108,6 +109,22 @@ bool IsPermissionError(int error) {
     return error == EACCES || error == EPERM;
 }
 
+// The path with its folder written out as the system resolves it, so that a
+// link's target "../other/kesp.ini" is named in messages as the file it is.
+std::string WithRealFolder(const std::string& path) {
+    const std::string folder = FolderPrefixOf(path);
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (real == nullptr) {
+        return path;
+    }
+    std::string resolved(real);
+    std::free(real);
+    if (resolved.back() != '/') {
+        resolved.push_back('/');
+    }
+    return resolved + path.substr(folder.size());
+}
+
 // The file that the path names once symbolic links are followed, so that a
 // link to a file elsewhere stays a link and its target is what gets replaced.
 // A relative link is read from the link's own folder; a dangling link names
@@ -125,7 +142,9 @@ std::string FollowLinks(const std::string& path) {
             ThrowFileError("Cannot write file", current, length < 0 ? errno : ENAMETOOLONG);
         }
         std::string target(buffer.data(), static_cast<std::size_t>(length));
-        current = !target.empty() && target.front() == '/' ? target : FolderPrefixOf(current) + target;
+        current =
+            !target.empty() && target.front() == '/' ? target : FolderPrefixOf(current) + target;
+        current = WithRealFolder(current);
     }
     ThrowFileError("Cannot write file", path, ELOOP);
 }

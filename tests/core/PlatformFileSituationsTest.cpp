@@ -1,0 +1,384 @@
+// Saving and loading the data files in the situations a real file system
+// offers: permissions, symbolic links, locks and special files. Every case
+// runs as an ordinary user (see UnprivilegedChild.h), so that the permission
+// bits bind even when the tests run as root.
+#include "FileError.h"
+#include "LineList.h"
+#include "PlatformFile.h"
+#include "TempFolder.h"
+#include "UnopenableFile.h"
+#include "UnprivilegedChild.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sovrell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunAsUnprivilegedUser;
+using testing::TempFolder;
+
+const std::string kOld = "OLD\r\n";
+const std::string kNew = "NEW\r\n";
+
+// The program folder and a second folder beside it, both ending in "/".
+struct Places {
+    std::string program;
+    std::string other;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    ::chmod(path.c_str(), mode);
+}
+
+void MakeLink(const std::string& target, const std::string& path) {
+    fs::create_symlink(target, path);
+}
+
+void MakePipe(const std::string& path) {
+    ::mkfifo(path.c_str(), 0644);
+}
+
+void MakeReadOnlyFolder(const std::string& path) {
+    ::chmod(path.c_str(), 0555);
+}
+
+// Another copy of the program holding the file's lock; the holder is the
+// child itself, through an open file of its own, until it ends.
+void HoldLock(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ::flock(fd, LOCK_EX);
+}
+
+std::string Escaped(const std::string& bytes) {
+    std::string text;
+    for (char c : bytes) {
+        text += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return text;
+}
+
+std::string KindOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return "absent";
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return "link";
+    }
+    if (S_ISREG(info.st_mode)) {
+        return "file";
+    }
+    return S_ISDIR(info.st_mode) ? "folder" : S_ISFIFO(info.st_mode) ? "pipe" : "other";
+}
+
+// The contents and permission bits of the regular file the path leads to.
+std::string ContentsAndModeOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return "no file";
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "not a regular file";
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::ostringstream mode;
+    mode << std::oct << (info.st_mode & 07777);
+    return "\"" + Escaped(text.str()) + "\", mode " + mode.str();
+}
+
+std::string EntriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const auto& name : names) {
+        text += (text.empty() ? "" : " ") + name;
+    }
+    return "[" + text + "]";
+}
+
+std::string Substituted(std::string text, const Places& places) {
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::string>{"{program}", places.program},
+          {"{other}", places.other}}) {
+        for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+            text.replace(at, key.size(), value);
+            at += value.size();
+        }
+    }
+    return text;
+}
+
+// One situation: how it is set up, then what saving must give. In the texts,
+// {program} and {other} stand for the two folders.
+struct SaveSituation {
+    const char* name;
+    std::function<void(const Places&)> arrange;
+    bool siblingOfAnotherUser; // kesp.ini.new belongs to another user
+    const char* outcome;       // "saved" or the error's message
+    const char* kind;          // what stands at kesp.ini afterwards
+    const char* file;          // the file kesp.ini leads to afterwards
+    const char* programEntries;
+    const char* otherEntries;
+};
+
+std::string Describe(const std::string& outcome, const std::string& kind, const std::string& file,
+                     const std::string& programEntries, const std::string& otherEntries) {
+    return "outcome: " + outcome + "\nkesp.ini: " + kind + "\nleads to: " + file +
+           "\nprogram folder: " + programEntries + "\nother folder: " + otherEntries;
+}
+
+class SituationTest : public ::testing::Test {
+  protected:
+    void SetUp() override { FreshFolders(); }
+
+    // Two empty folders, handed over to the user the cases run as.
+    void FreshFolders() {
+        fs::remove_all(folder_.PathOf("program"));
+        fs::remove_all(folder_.PathOf("other"));
+        places_.program = folder_.PathOf("program") + "/";
+        places_.other = folder_.PathOf("other") + "/";
+        fs::create_directory(places_.program);
+        fs::create_directory(places_.other);
+        testing::HandOverToUnprivilegedUser(folder_.Folder());
+    }
+
+    TempFolder folder_;
+    Places places_;
+};
+
+const std::string kOldFile = "\"OLD\\r\\n\", mode 644";
+const std::string kNewFile = "\"NEW\\r\\n\", mode 644";
+
+TEST_F(SituationTest, SavingTheSettingsFile) {
+    const SaveSituation situations[] = {
+        {"no file yet", [](const Places&) {}, false, "saved", "file", kNewFile.c_str(),
+         "[kesp.ini]", "[]"},
+        {"a writable file keeps its mode",
+         [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld, 0640); }, false, "saved",
+         "file", "\"NEW\\r\\n\", mode 640", "[kesp.ini]", "[]"},
+        {"a read-only file is refused before anything is written",
+         [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld, 0444); }, false,
+         "Cannot write file \"{program}kesp.ini\". Permission denied", "file",
+         "\"OLD\\r\\n\", mode 444", "[kesp.ini]", "[]"},
+        {"a read-only folder: a writable file is written in place",
+         [](const Places& p) {
+             WriteFile(p.program + "kesp.ini", kOld, 0600);
+             MakeReadOnlyFolder(p.program);
+         },
+         false, "saved", "file", "\"NEW\\r\\n\", mode 600", "[kesp.ini]", "[]"},
+        {"a read-only folder and no file", [](const Places& p) { MakeReadOnlyFolder(p.program); },
+         false,
+         "Cannot create file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". "
+         "Permission denied",
+         "absent", "no file", "[]", "[]"},
+        {"a read-only folder and a read-only file",
+         [](const Places& p) {
+             WriteFile(p.program + "kesp.ini", kOld, 0444);
+             MakeReadOnlyFolder(p.program);
+         },
+         false, "Cannot write file \"{program}kesp.ini\". Permission denied", "file",
+         "\"OLD\\r\\n\", mode 444", "[kesp.ini]", "[]"},
+        {"a read-only folder with a file left by an interrupted save",
+         [](const Places& p) {
+             WriteFile(p.program + "kesp.ini", kOld);
+             WriteFile(p.program + "kesp.ini.new", "OL");
+             MakeReadOnlyFolder(p.program);
+         },
+         false, "saved", "file", kNewFile.c_str(), "[kesp.ini kesp.ini.new]", "[]"},
+        {"a read-only folder and the file in use by another copy",
+         [](const Places& p) {
+             WriteFile(p.program + "kesp.ini", kOld);
+             MakeReadOnlyFolder(p.program);
+             HoldLock(p.program + "kesp.ini");
+         },
+         false, "Cannot lock file \"{program}kesp.ini\". It is in use by another program", "file",
+         kOldFile.c_str(), "[kesp.ini]", "[]"},
+        {"a link, through a second link, to a file elsewhere: the link stays",
+         [](const Places& p) {
+             WriteFile(p.other + "kesp.ini", kOld, 0640);
+             MakeLink("kesp.ini", p.other + "second");
+             MakeLink("../other/second", p.program + "kesp.ini");
+         },
+         false, "saved", "link", "\"NEW\\r\\n\", mode 640", "[kesp.ini]", "[kesp.ini second]"},
+        {"a link to a read-only file",
+         [](const Places& p) {
+             WriteFile(p.other + "kesp.ini", kOld, 0444);
+             MakeLink(p.other + "kesp.ini", p.program + "kesp.ini");
+         },
+         false, "Cannot write file \"{other}kesp.ini\". Permission denied", "link",
+         "\"OLD\\r\\n\", mode 444", "[kesp.ini]", "[kesp.ini]"},
+        {"a link to a file in a read-only folder: written in place",
+         [](const Places& p) {
+             WriteFile(p.other + "kesp.ini", kOld);
+             MakeLink(p.other + "kesp.ini", p.program + "kesp.ini");
+             MakeReadOnlyFolder(p.other);
+         },
+         false, "saved", "link", kNewFile.c_str(), "[kesp.ini]", "[kesp.ini]"},
+        {"a link to a file not there yet",
+         [](const Places& p) { MakeLink("../other/kesp.ini", p.program + "kesp.ini"); }, false,
+         "saved", "link", kNewFile.c_str(), "[kesp.ini]", "[kesp.ini]"},
+        {"a link to itself", [](const Places& p) { MakeLink("kesp.ini", p.program + "kesp.ini"); },
+         false, "Cannot write file \"{program}kesp.ini\". Too many levels of symbolic links",
+         "link", "no file", "[kesp.ini]", "[]"},
+        {"a link to a device",
+         [](const Places& p) { MakeLink("/dev/null", p.program + "kesp.ini"); }, false,
+         "Cannot write file \"/dev/null\". Is a device, not a regular file", "link",
+         "not a regular file", "[kesp.ini]", "[]"},
+        {"a named pipe", [](const Places& p) { MakePipe(p.program + "kesp.ini"); }, false,
+         "Cannot write file \"{program}kesp.ini\". Is a named pipe, not a regular file", "pipe",
+         "not a regular file", "[kesp.ini]", "[]"},
+        {"a folder", [](const Places& p) { fs::create_directory(p.program + "kesp.ini"); }, false,
+         "Cannot write file \"{program}kesp.ini\". Is a directory", "folder", "not a regular file",
+         "[kesp.ini]", "[]"},
+        {"a file left by an interrupted save is taken over",
+         [](const Places& p) {
+             WriteFile(p.program + "kesp.ini", kOld);
+             WriteFile(p.program + "kesp.ini.new", "OL");
+         },
+         false, "saved", "file", kNewFile.c_str(), "[kesp.ini]", "[]"},
+        {"another copy saving at the same moment",
+         [](const Places& p) {
+             WriteFile(p.program + "kesp.ini", kOld);
+             HoldLock(p.program + "kesp.ini.new");
+         },
+         false,
+         "Cannot lock file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". It is in "
+         "use by another program",
+         "file", kOldFile.c_str(), "[kesp.ini kesp.ini.new]", "[]"},
+        {"another user's file beside it",
+         [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld); }, true,
+         "Cannot create file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". "
+         "Permission denied",
+         "file", kOldFile.c_str(), "[kesp.ini kesp.ini.new]", "[]"},
+        {"a folder beside it",
+         [](const Places& p) {
+             WriteFile(p.program + "kesp.ini", kOld);
+             fs::create_directory(p.program + "kesp.ini.new");
+         },
+         false,
+         "Cannot create file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". Is a "
+         "directory",
+         "file", kOldFile.c_str(), "[kesp.ini kesp.ini.new]", "[]"},
+        {"a named pipe beside it",
+         [](const Places& p) {
+             WriteFile(p.program + "kesp.ini", kOld);
+             MakePipe(p.program + "kesp.ini.new");
+         },
+         false,
+         "Cannot create file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". Is a "
+         "named pipe, not a regular file",
+         "file", kOldFile.c_str(), "[kesp.ini kesp.ini.new]", "[]"},
+    };
+    for (const auto& situation : situations) {
+        SCOPED_TRACE(situation.name);
+        FreshFolders();
+        if (situation.siblingOfAnotherUser) {
+            // Root's own file when run as root; else one this user may not write.
+            WriteFile(places_.program + "kesp.ini.new", "theirs",
+                      testing::RunningAsRoot() ? 0644 : 0444);
+        }
+        const Places places = places_;
+        const std::string seen = RunAsUnprivilegedUser([&situation, places] {
+            situation.arrange(places);
+            std::string outcome = "saved";
+            try {
+                ReplaceFileContents(places.program + "kesp.ini", kNew);
+            } catch (const FileError& error) {
+                outcome = error.what();
+            }
+            const std::string path = places.program + "kesp.ini";
+            const std::string description =
+                Describe(outcome, KindOf(path), ContentsAndModeOf(path), EntriesOf(places.program),
+                         EntriesOf(places.other));
+            ::chmod(places.program.c_str(), 0755);
+            ::chmod(places.other.c_str(), 0755);
+            return description;
+        });
+        EXPECT_EQ(seen, Describe(Substituted(situation.outcome, places_), situation.kind,
+                                 situation.file, situation.programEntries, situation.otherEntries));
+    }
+}
+
+// Loading: anything but a regular file is refused without blocking.
+TEST_F(SituationTest, LoadingTheWeaponFile) {
+    struct LoadSituation {
+        const char* name;
+        std::function<void(const Places&)> arrange;
+        const char* outcome; // "absent", the lines, or the error's message
+    };
+    const LoadSituation situations[] = {
+        {"a file", [](const Places& p) { WriteFile(p.program + "kesp.txt", "Bow,30\r\n"); },
+         "lines: Bow,30"},
+        {"a file this user may not read",
+         [](const Places& p) { WriteFile(p.program + "kesp.txt", "Bow,30\r\n", 0200); },
+         "Cannot open file \"{program}kesp.txt\". Permission denied"},
+        {"a link to a file elsewhere",
+         [](const Places& p) {
+             WriteFile(p.other + "weapons", "Bow,30\r\n");
+             MakeLink("../other/weapons", p.program + "kesp.txt");
+         },
+         "lines: Bow,30"},
+        {"a named pipe", [](const Places& p) { MakePipe(p.program + "kesp.txt"); },
+         "Cannot open file \"{program}kesp.txt\". Is a named pipe, not a regular file"},
+        {"a link to a device that never ends",
+         [](const Places& p) { MakeLink("/dev/zero", p.program + "kesp.txt"); },
+         "Cannot open file \"{program}kesp.txt\". Is a device, not a regular file"},
+        {"a socket", [](const Places& p) { new testing::UnopenableFile(p.program + "kesp.txt"); },
+         "Cannot open file \"{program}kesp.txt\". Is a socket, not a regular file"},
+        {"a folder", [](const Places& p) { fs::create_directory(p.program + "kesp.txt"); },
+         "absent"},
+        {"a dangling link",
+         [](const Places& p) { MakeLink("../other/none", p.program + "kesp.txt"); }, "absent"},
+    };
+    for (const auto& situation : situations) {
+        SCOPED_TRACE(situation.name);
+        const Places places = places_;
+        const std::string seen = RunAsUnprivilegedUser([&situation, places] {
+            situation.arrange(places);
+            LineList lines;
+            std::string outcome;
+            try {
+                outcome = LoadDataFile(lines, places.program + "kesp.txt") ? "lines:" : "absent";
+                for (const auto& line : lines) {
+                    outcome += " " + line;
+                }
+            } catch (const FileError& error) {
+                outcome = error.what();
+            }
+            fs::remove_all(places.program + "kesp.txt");
+            return outcome;
+        });
+        EXPECT_EQ(seen, Substituted(situation.outcome, places_));
+    }
+}
+
+// The cases above prove something only where permission bits bind.
+TEST_F(SituationTest, TheUserTheCasesRunAsIsBoundByPermissionBits) {
+    const std::string path = places_.program + "read-only";
+    const std::string seen = RunAsUnprivilegedUser([path] {
+        WriteFile(path, kOld, 0444);
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        return fd < 0 && errno == EACCES ? std::string("refused") : std::string("written");
+    });
+    EXPECT_EQ(seen, "refused");
+}
+
+} // namespace
+} // namespace sovrell
