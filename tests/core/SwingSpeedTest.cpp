@@ -67,6 +67,28 @@ TEST(SwingSpeed, RequirementsFollowTheExtendedFormat) {
     }
 }
 
+// Products that come out just below a whole number in the extended format, so
+// that truncation drops to the number below; exact or double arithmetic gives
+// the whole number. These pin the rounding where the differential test against
+// an 80-bit long double cannot run.
+TEST(SwingSpeed, AdjustedSpeedsJustBelowAWholeNumberAreTruncatedDown) {
+    struct Case {
+        std::int32_t base;
+        std::int64_t sum;
+        bool divineFury;
+        std::int64_t adjusted;
+    };
+    const Case cases[] = {
+        {100, -47, false, 52},
+        {100, -93, true, 16},
+        {180, -35, false, 116},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AdjustedSpeed(c.base, c.sum, c.divineFury), c.adjusted)
+            << c.base << ' ' << c.sum << ' ' << c.divineFury;
+    }
+}
+
 TEST(SwingSpeed, EffectiveStaminaIsRaisedByThePotionOnlyWhenUsed) {
     struct Case {
         std::int32_t stamina, potion;
@@ -78,6 +100,8 @@ TEST(SwingSpeed, EffectiveStaminaIsRaisedByThePotionOnlyWhenUsed) {
         {100, 5, true, 104},
         {90, 30, true, 116},
         {100, 10, true, 110},
+        // The potion factor 0.2 comes out just below it: 0.99..., truncated to 0.
+        {5, -80, true, 0},
         {97, -25, true, 72},
         {97, 25, false, 97},
         {-10, 50, true, -15},

@@ -47,6 +47,59 @@ TEST(WeaponFile, SplitsLinesIntoFields) {
     }
 }
 
+// The bytes at the edges of the blank range, quotes where they are easy to
+// misread, and commas after a closed quote or a blank.
+TEST(WeaponFile, SplitsTheCasesThatAreEasyToGetWrong) {
+    const std::pair<std::string_view, Fields> cases[] = {
+        {"\x01"
+         "Bow\x01"
+         "30",
+         {"Bow", "30"}},
+        {"Bow\x1F,\x1F"
+         "30\x1F",
+         {"Bow", "30"}},
+        {"\x01\x1F"
+         " ,30",
+         {"", "30"}},
+        {"!Bow,30", {"!Bow", "30"}},
+        {"Bow,\x7F"
+         "30",
+         {"Bow", "\x7F"
+                 "30"}},
+        {"\xA0"
+         "Bow \xA0",
+         {"\xA0"
+          "Bow",
+          "\xA0"}},
+        {"\xFF"
+         "Bow,\xFF",
+         {"\xFF"
+          "Bow",
+          "\xFF"}},
+        {"\"Bow\",", {"Bow", ""}},
+        {"Bow ,", {"Bow", ""}},
+        {"Bow , ", {"Bow"}},
+        {"Bow, \"3 0\"", {"Bow", "3 0"}},
+        {"\"", {""}},
+        {"\"\"", {""}},
+        {"Bow,\"\"", {"Bow", ""}},
+        {"Bow,\"\"\"\"", {"Bow", "\""}},
+        {"\"Bow\"\"", {"Bow\""}},
+        {"\"Bow\",,", {"Bow", "", ""}},
+    };
+    for (const auto& [line, fields] : cases) {
+        EXPECT_EQ(SplitFields(line), fields) << line;
+    }
+
+    const WeaponTable table(
+        LineList{"\"Bow\",", "Bow, \"3 0\"", "\"", "Sling,30", "Sling,40,", "Bolt,\"\""});
+    EXPECT_EQ(table.Names(), (std::vector<std::string>{"Bow", "Bow", "Sling", "Bolt"}));
+    EXPECT_EQ(table.GetBaseSpeed("Bow"), 0);
+    EXPECT_EQ(table.GetBaseSpeed("Sling"), 30) << "a later line of three fields is no weapon line";
+    EXPECT_EQ(table.GetBaseSpeed("Bolt"), 0);
+    EXPECT_EQ(WeaponTable(LineList{"Bow,30", "Bow,40,"}).GetBaseSpeed("Bow"), 30);
+}
+
 TEST(WeaponFile, ListsWeaponLinesAndTheirBaseSpeeds) {
     struct Case {
         std::string_view line;
