@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace sovrell {
@@ -54,8 +55,33 @@ std::string SystemReason(DWORD error) {
     return Narrow(text);
 }
 
-[[noreturn]] void ThrowFileError(const char* what, const std::string& path, DWORD error) {
-    throw FileError(std::string(what) + " \"" + path + "\". " + SystemReason(error));
+[[noreturn]] void ThrowFileError(const std::string& what, const std::string& path,
+                                 const std::string& reason) {
+    throw FileError(what + " \"" + path + "\". " + reason);
+}
+
+[[noreturn]] void ThrowFileError(const std::string& what, const std::string& path, DWORD error) {
+    ThrowFileError(what, path, SystemReason(error));
+}
+
+// How long a save waits for a file that another program holds open.
+constexpr int kSharingRetries = 50;
+constexpr DWORD kSharingRetryMilliseconds = 20;
+
+// Opens a file, retrying for a short, bounded time while another program
+// holds it open without sharing it; never waits longer.
+HANDLE OpenSharingPatiently(const std::wstring& path, DWORD access, DWORD share,
+                            DWORD disposition) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < kSharingRetries; ++attempt) {
+        handle = ::CreateFileW(path.c_str(), access, share, nullptr, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION) {
+            break;
+        }
+        ::Sleep(kSharingRetryMilliseconds);
+    }
+    return handle;
 }
 
 class FileHandle {
@@ -88,6 +114,9 @@ std::string ReadWholeFile(const std::string& path) {
     if (file.get() == INVALID_HANDLE_VALUE) {
         ThrowFileError("Cannot open file", path, ::GetLastError());
     }
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+        ThrowFileError("Cannot open file", path, "Is not a regular file");
+    }
     std::string bytes;
     std::vector<char> buffer(1 << 16);
     for (;;) {
@@ -104,6 +133,37 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
+namespace {
+
+// The file that is to be replaced must be one this program may write: a
+// read-only file, a folder, or a file that another program holds open (after
+// a short wait) is refused before anything is written.
+void CheckFileToReplace(const std::wstring& target, const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return; // no file yet
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ThrowFileError("Cannot write file", path, "Is a folder, not a regular file");
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        ThrowFileError("Cannot write file", path, ERROR_ACCESS_DENIED);
+    }
+    const FileHandle probe(OpenSharingPatiently(
+        target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        OPEN_EXISTING));
+    if (probe.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) {
+            ThrowFileError("Cannot write file", path, error);
+        }
+    } else if (::GetFileType(probe.get()) != FILE_TYPE_DISK) {
+        ThrowFileError("Cannot write file", path, "Is not a regular file");
+    }
+}
+
+} // namespace
+
 // The new contents go to "<name>.new" beside the file, which nobody else may
 // open while it is written; it is then renamed over the file through its own
 // handle, so no other copy of the program can touch it in between. A copy
@@ -111,18 +171,12 @@ std::string ReadWholeFile(const std::string& path) {
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     const std::wstring target = Widen(path);
     const std::wstring temp = target + L".new";
-    HANDLE created = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        created = ::CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION) {
-            break;
-        }
-        ::Sleep(20); // another copy is saving right now
-    }
-    FileHandle file(created);
+    const std::string tempForPath = path + ".new\" for saving \"" + path;
+    CheckFileToReplace(target, path);
+    // Another copy that is saving right now holds it; waited for a short while.
+    FileHandle file(OpenSharingPatiently(temp, GENERIC_WRITE | DELETE, 0, CREATE_ALWAYS));
     if (file.get() == INVALID_HANDLE_VALUE) {
-        ThrowFileError("Cannot create file", path, ::GetLastError());
+        ThrowFileError("Cannot create file", tempForPath, ::GetLastError());
     }
     DWORD error = 0;
     while (error == 0 && !bytes.empty()) {
@@ -136,7 +190,9 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     if (error == 0 && !::FlushFileBuffers(file.get())) {
         error = ::GetLastError();
     }
+    bool renaming = false;
     if (error == 0) {
+        renaming = true;
         const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
         std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
         auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -153,7 +209,10 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
         FILE_DISPOSITION_INFO dispose{};
         dispose.DeleteFile = TRUE;
         ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &dispose, sizeof dispose);
-        ThrowFileError("Cannot write file", path, error);
+        if (renaming) {
+            ThrowFileError("Cannot rename file", path + ".new\" to \"" + path, error);
+        }
+        ThrowFileError("Cannot write file", tempForPath, error);
     }
 }
 

@@ -10,6 +10,11 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace sovrell {
 namespace {
 
@@ -70,6 +75,97 @@ TEST(PlatformFileWindows, AFileHeldOpenElsewhereIsNotReplacedAndNothingIsLeft) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kesp.ini"});
     ReplaceFileContents(path, "new");
     EXPECT_EQ(folder.Read("kesp.ini"), "new");
+}
+
+std::string ReasonFor(DWORD error) {
+    wchar_t* message = nullptr;
+    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                         FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    std::wstring wide = message != nullptr ? message : L"";
+    ::LocalFree(message);
+    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L'.')) {
+        wide.pop_back();
+    }
+    const int length =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, text.data(), length, nullptr, nullptr);
+    text.resize(static_cast<std::size_t>(length - 1));
+    return text;
+}
+
+// Saving where the file cannot be replaced: the error names the file that
+// failed and the system's reason; kesp.ini keeps its contents and nothing of
+// the save is left behind.
+TEST(PlatformFileWindows, SavingWhereTheFileCannotBeReplaced) {
+    struct Situation {
+        const char* name;
+        // Sets the situation up; what it returns is held until the save ends.
+        std::function<std::unique_ptr<OtherProgramsHandle>(const TempFolder&)> arrange;
+        const char* failingFile;
+        std::string reason;
+        std::vector<std::string> entries;
+    };
+    const Situation situations[] = {
+        {"a read-only file",
+         [](const TempFolder& folder) {
+             ::SetFileAttributesW(Wide(folder.PathOf("kesp.ini")).c_str(), FILE_ATTRIBUTE_READONLY);
+             return nullptr;
+         },
+         "kesp.ini",
+         ReasonFor(ERROR_ACCESS_DENIED),
+         {"kesp.ini"}},
+        {"the file held open by another program",
+         [](const TempFolder& folder) {
+             return std::make_unique<OtherProgramsHandle>(folder.PathOf("kesp.ini"), GENERIC_READ,
+                                                          FILE_SHARE_READ);
+         },
+         "kesp.ini",
+         ReasonFor(ERROR_SHARING_VIOLATION),
+         {"kesp.ini"}},
+        {"another copy saving at the same moment",
+         [](const TempFolder& folder) {
+             folder.Write("kesp.ini.new", "");
+             return std::make_unique<OtherProgramsHandle>(folder.PathOf("kesp.ini.new"),
+                                                          GENERIC_WRITE, 0);
+         },
+         "kesp.ini.new",
+         ReasonFor(ERROR_SHARING_VIOLATION),
+         {"kesp.ini", "kesp.ini.new"}},
+        {"a folder beside it",
+         [](const TempFolder& folder) {
+             ::CreateDirectoryW(Wide(folder.PathOf("kesp.ini.new")).c_str(), nullptr);
+             return nullptr;
+         },
+         "kesp.ini.new",
+         ReasonFor(ERROR_ACCESS_DENIED),
+         {"kesp.ini", "kesp.ini.new"}},
+    };
+    for (const auto& situation : situations) {
+        SCOPED_TRACE(situation.name);
+        TempFolder folder;
+        const auto path = folder.PathOf("kesp.ini");
+        folder.Write("kesp.ini", "old");
+        std::string message = "no error";
+        {
+            const auto held = situation.arrange(folder);
+            try {
+                ReplaceFileContents(path, "new");
+            } catch (const FileError& error) {
+                message = error.what();
+            }
+        }
+        const std::string failing = folder.PathOf(situation.failingFile);
+        EXPECT_EQ(message.substr(0, message.find('"')),
+                  failing == path ? "Cannot write file " : "Cannot create file ");
+        EXPECT_NE(message.find("\"" + failing + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find(situation.reason), std::string::npos) << message;
+        EXPECT_EQ(folder.Read("kesp.ini"), "old");
+        EXPECT_EQ(folder.Entries(), situation.entries);
+        ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::RemoveDirectoryW(Wide(folder.PathOf("kesp.ini.new")).c_str());
+    }
 }
 
 TEST(PlatformFileWindows, PathsBeyondAsciiAreUtf8) {
