@@ -4,8 +4,12 @@
 #include "UnopenableFile.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,6 +256,80 @@ class SettingsTest : public QObject {
         QCOMPARE(form.ComboBox1->currentIndex(), -1);
         QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));
         QCOMPARE(form.RecalculationCount(), 0);
+    }
+
+    // A named pipe is never opened for blocking: each is refused with an error
+    // box, and the window opens all the same.
+    void aNamedPipeInThePlaceOfADataFileIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the weapon file") << "kesp.txt";
+        QTest::newRow("the settings file") << "kesp.ini";
+    }
+
+    void aNamedPipeInThePlaceOfADataFileIsRefused() {
+        QFETCH(QString, name);
+        WindowFixture window;
+        const std::string path = window.folder.PathOf(name.toStdString());
+        QCOMPARE(::mkfifo(path.c_str(), 0644), 0);
+        TForm1& form = window.Start();
+        QVERIFY(form.isVisible());
+        QCOMPARE(window.dialogs.Shown().size(), 1);
+        QCOMPARE(window.dialogs.Shown().front().text,
+                 QString::fromStdString("Cannot open file \"" + path +
+                                        "\". Is a named pipe, not a regular file."));
+        QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));
+        window.dialogs.Forget();
+
+        if (name == "kesp.ini") {
+            QVERIFY(!form.close());
+            QCOMPARE(window.dialogs.Shown().size(), 1);
+            QCOMPARE(window.dialogs.Shown().front().text,
+                     QString::fromStdString("Cannot write file \"" + path +
+                                            "\". Is a named pipe, not a regular file."));
+            std::filesystem::remove(path);
+        }
+        QVERIFY(form.close());
+        QVERIFY(StartsWith(window.folder.Read("kesp.ini"), "LASTSELECT=\r\n"));
+    }
+
+    void aSettingsFileThatIsALinkStaysALink() {
+        WindowFixture window;
+        const sovrell::testing::TempFolder elsewhere;
+        elsewhere.Write("kesp.ini", "PCSTAMINA=40\r\n");
+        QCOMPARE(::chmod(elsewhere.PathOf("kesp.ini").c_str(), 0640), 0);
+        const std::string link = window.folder.PathOf("kesp.ini");
+        std::filesystem::create_symlink(elsewhere.PathOf("kesp.ini"), link);
+        TForm1& form = window.Start();
+        QCOMPARE(form.SpinEdit1->Text(), QStringLiteral("40"));
+        PasteText(form.SpinEdit1, QStringLiteral("50"));
+        QVERIFY(form.close());
+        QVERIFY(std::filesystem::is_symlink(link));
+        QVERIFY(StartsWith(elsewhere.Read("kesp.ini"), "LASTSELECT=\r\nPCSTAMINA=50\r\n"));
+        QCOMPARE(std::filesystem::status(elsewhere.PathOf("kesp.ini")).permissions(),
+                 std::filesystem::perms(0640));
+        QCOMPARE(elsewhere.Entries(), std::vector<std::string>{"kesp.ini"});
+        QCOMPARE(window.folder.Entries(), std::vector<std::string>{"kesp.ini"});
+    }
+
+    // Another copy of the program in the middle of its own save: this one's
+    // close is refused after a short wait instead of hanging, and tried again.
+    void aSaveOfAnotherCopyUnderWayIsReportedWithoutHanging() {
+        WindowFixture window;
+        const std::string path = window.folder.PathOf("kesp.ini");
+        const std::string sibling = path + ".new";
+        TForm1& form = window.Start();
+        const int other = ::open(sibling.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX), 0);
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(window.dialogs.Shown().size(), 1);
+        QCOMPARE(window.dialogs.Shown().front().text,
+                 QString::fromStdString("Cannot lock file \"" + sibling + "\" for saving \"" +
+                                        path + "\". It is in use by another program."));
+        ::close(other);
+        QVERIFY(form.close());
+        QCOMPARE(window.folder.Entries(), std::vector<std::string>{"kesp.ini"});
     }
 };
 
