@@ -334,6 +334,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     const std::string target = FollowLinks(path);
     const std::optional<ExistingFile> existing = OpenFileToReplace(target);
     const std::string siblingPath = target + ".new";
+    // Messages about the sibling name both: Cannot ... "<sibling>" for saving "<file>".
     const std::string forTarget = "\" for saving \"" + target;
 
     SiblingResult sibling = OpenLockedSibling(siblingPath, target);
