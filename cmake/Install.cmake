@@ -25,7 +25,6 @@ if(NOT WIN32)
   set_target_properties(kesp PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
   target_link_options(kesp PRIVATE -Wl,--disable-new-dtags)
   if(SOVRELL_BUNDLE_QT)
-    find_package(Qt6 REQUIRED COMPONENTS Core)
     set(sovrell_qt_plugins "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}")
     install(CODE "
       execute_process(COMMAND bash \"${PROJECT_SOURCE_DIR}/packaging/bundle-qt-linux.sh\"
