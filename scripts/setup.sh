@@ -15,13 +15,14 @@ run_packages=(
   fonts-ipafont-gothic
 )
 
-# Testing: GoogleTest and Google Benchmark, clang for the fuzzers, a virtual X
-# display, the release-folder checks, MinGW-w64 and Wine for Windows.
+# Testing: GoogleTest and Google Benchmark, clang for the fuzzers, clang-format
+# for the format check, a virtual X display, the release-folder checks (GLib's
+# launcher among them), MinGW-w64 and Wine for Windows.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  clang
+  clang clang-format
   xvfb xauth python3-xlib
-  appstream desktop-file-utils
+  appstream desktop-file-utils libglib2.0-bin
   g++-mingw-w64-x86-64-posix wine wine64
 )
 
