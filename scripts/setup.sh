@@ -50,6 +50,10 @@ install_missing() {
   mapfile -t missing < <(missing_from "$@")
   if ((${#missing[@]} > 0)); then
     echo "Installing: ${missing[*]}"
+    if ((${#sudo[@]} > 0)) && ! command -v sudo >/dev/null; then
+      echo "setup: sudo is not installed: run this as root, or install the packages above as root" >&2
+      exit 1
+    fi
     if [ -z "${updated:-}" ]; then
       "${sudo[@]}" apt-get update
       updated=1
