@@ -2,8 +2,9 @@
 # Installs the release folder into fresh places and checks what a user gets:
 # the files, a sample weapon file that never replaces the user's own, valid
 # AppStream metadata whose licence is the one in LICENSE, and a desktop entry
-# that points at the folder wherever it stands, even with blanks, percent signs,
-# shell characters, backslashes and line breaks in its path.
+# that points at the folder wherever it stands, and that GLib's launcher starts
+# there, even with blanks, percent signs, shell characters, backslashes and line
+# breaks in its path.
 # Usage: release_folder_test.sh BUILD_DIR [PYTHON]
 set -euo pipefail
 
