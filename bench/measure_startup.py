@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Start-up to the first painted window, and peak memory, of Sovrell against
 a Qt window of one label, on a real X display (Xvfb), in one run: medians of
 several runs each, and their ratios. Also Sovrell with a weapon file of

@@ -1,5 +1,6 @@
 # The release: one folder that holds the program, a sample weapon file, a guide
-# to the two data files, the icons and, on Linux, what the desktop needs.
+# to the two data files, the licence, the icons and, on Linux, what the desktop
+# needs.
 # Install it anywhere the user can write: the settings are saved beside the
 # program.
 if(NOT SOVRELL_BUILD_APP)
@@ -7,7 +8,7 @@ if(NOT SOVRELL_BUILD_APP)
 endif()
 
 install(TARGETS kesp RUNTIME DESTINATION .)
-install(FILES packaging/README.txt DESTINATION .)
+install(FILES packaging/README.txt LICENSE DESTINATION .)
 install(FILES packaging/icons/sovrell.svg DESTINATION icons)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES packaging/icons/sovrell-${size}.png DESTINATION icons)
@@ -25,7 +26,6 @@ if(NOT WIN32)
   set_target_properties(kesp PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
   target_link_options(kesp PRIVATE -Wl,--disable-new-dtags)
   if(SOVRELL_BUNDLE_QT)
-    find_package(Qt6 REQUIRED COMPONENTS Core)
     set(sovrell_qt_plugins "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}")
     install(CODE "
       execute_process(COMMAND bash \"${PROJECT_SOURCE_DIR}/packaging/bundle-qt-linux.sh\"
@@ -65,6 +65,7 @@ set(CPACK_PACKAGE_NAME "sovrell")
 set(CPACK_PACKAGE_VENDOR "The Sovrell developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stamina needed for each swing delay of a ranged weapon")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)

@@ -4,7 +4,14 @@
 # with --remove to take the entry away.
 set -eu
 
-folder=$(cd "$(dirname "$0")" && pwd)
+# The folder's absolute path, whatever characters its name holds: command
+# substitution drops trailing newlines, so the path is followed by a mark.
+case $0 in
+  */*) script_folder=${0%/*} ;;
+  *) script_folder=. ;;
+esac
+folder=$(CDPATH= cd -- "$script_folder" && pwd && echo x)
+folder=${folder%?x}
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 entry="$data/applications/org.sovrell.Sovrell.desktop"
 icons="$data/icons/hicolor"
@@ -18,8 +25,57 @@ if [ "${1:-}" = "--remove" ]; then
   exit 0
 fi
 
-# The desktop entry's Exec key needs these characters escaped inside quotes.
-exec_path=$(printf '%s' "$folder/kesp" | sed -e 's/\\/\\\\\\\\/g' -e 's/"/\\\\"/g' -e 's/`/\\\\`/g' -e 's/\$/\\\\$/g')
+newline='
+'
+tab=$(printf '\t')
+carriage_return=$(printf '\r')
+
+# $1 as one argument of the Exec key: in double quotes, with the four
+# characters that quoting reserves escaped by a backslash, and each percent
+# sign doubled so that none reads as a field code.
+exec_argument() {
+  rest=$1
+  quoted='"'
+  while [ -n "$rest" ]; do
+    char=${rest%"${rest#?}"}
+    rest=${rest#?}
+    case $char in
+      '"' | '`' | '$' | '\') quoted="$quoted\\$char" ;;
+      %) quoted="$quoted%%" ;;
+      *) quoted="$quoted$char" ;;
+    esac
+  done
+  printf '%s"' "$quoted"
+}
+
+# $1 as a string value of a desktop entry: backslash, newline, tab and
+# carriage return written as escapes, so that the value stays on its line.
+string_value() {
+  rest=$1
+  escaped=
+  while [ -n "$rest" ]; do
+    char=${rest%"${rest#?}"}
+    rest=${rest#?}
+    case $char in
+      '\') escaped="$escaped\\\\" ;;
+      "$newline") escaped="$escaped\\n" ;;
+      "$tab") escaped="$escaped\\t" ;;
+      "$carriage_return") escaped="$escaped\\r" ;;
+      *) escaped="$escaped$char" ;;
+    esac
+  done
+  printf '%s' "$escaped"
+}
+
+# GLib looks for the program of an Exec key before it undoes the doubled
+# percent signs, and so drops an entry whose program path holds one: such a
+# path is handed to env instead.
+case $folder in
+  *%*) exec_value="env $(exec_argument "$folder/kesp")" ;;
+  *) exec_value=$(exec_argument "$folder/kesp") ;;
+esac
+exec_value=$(string_value "$exec_value")
+path_value=$(string_value "$folder")
 
 mkdir -p "$data/applications" "$data/metainfo" "$icons/scalable/apps"
 for size in 16 24 32 48 64 128 256; do
@@ -34,8 +90,8 @@ cat > "$entry" <<ENTRY
 Type=Application
 Name=Sovrell
 Comment=Stamina needed for each swing delay of a ranged weapon
-Exec="$exec_path"
-Path=$folder
+Exec=$exec_value
+Path=$path_value
 Icon=org.sovrell.Sovrell
 Terminal=false
 Categories=Utility;Calculator;

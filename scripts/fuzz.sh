@@ -12,7 +12,8 @@ cmake --preset fuzz
 cmake --build --preset fuzz
 
 mkdir -p build/fuzz/findings
-for target in fuzz_integer_text fuzz_line_list fuzz_weapon_fields fuzz_settings_keys; do
+mapfile -t targets < fuzz/targets.txt
+for target in "${targets[@]}"; do
   echo "== $target, $seconds s"
   work="build/fuzz/corpus/$target"
   mkdir -p "$work"

@@ -9,4 +9,4 @@ cmake --preset bench
 cmake --build --preset bench
 build/bench/bench/sovrell_core_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 build/bench/bench/sovrell_window_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-/usr/bin/python3 bench/measure_startup.py build/bench "${1:-15}"
+python3 bench/measure_startup.py build/bench "${1:-15}"

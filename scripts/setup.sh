@@ -15,13 +15,14 @@ run_packages=(
   fonts-ipafont-gothic
 )
 
-# Testing: GoogleTest and Google Benchmark, clang for the fuzzers, a virtual X
-# display, the release-folder checks, MinGW-w64 and Wine for Windows.
+# Testing: GoogleTest and Google Benchmark, clang for the fuzzers, clang-format
+# for the format check, a virtual X display, the release-folder checks (GLib's
+# launcher among them), MinGW-w64 and Wine for Windows.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  clang
+  clang clang-format
   xvfb xauth python3-xlib
-  appstream desktop-file-utils
+  appstream desktop-file-utils libglib2.0-bin
   g++-mingw-w64-x86-64-posix wine wine64
 )
 
@@ -49,6 +50,10 @@ install_missing() {
   mapfile -t missing < <(missing_from "$@")
   if ((${#missing[@]} > 0)); then
     echo "Installing: ${missing[*]}"
+    if ((${#sudo[@]} > 0)) && ! command -v sudo >/dev/null; then
+      echo "setup: sudo is not installed: run this as root, or install the packages above as root" >&2
+      exit 1
+    fi
     if [ -z "${updated:-}" ]; then
       "${sudo[@]}" apt-get update
       updated=1

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Sets up, builds (warnings are errors) and runs every test: in the developer
-# build, under AddressSanitizer and UndefinedBehaviorSanitizer, the core's
-# tests built for Windows with MinGW-w64 and run under Wine, and the fuzz
-# targets for a bounded time.
+# Sets up, checks the format of the C++ sources, builds (warnings are errors)
+# and runs every test: in the developer build, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the core's tests built for Windows with MinGW-w64
+# and run under Wine, and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh --test
+
+# Every C++ source as clang-format writes it (.clang-format), before any build.
+echo "== format"
+if ! git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror; then
+  echo "format: the files above differ from clang-format's output (clang-format -i FILE)" >&2
+  exit 1
+fi
+
 for preset in dev asan windows; do
   echo "== $preset"
   cmake --preset "$preset"

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Installs the release folder into fresh places and checks what a user gets:
 # the files, a sample weapon file that never replaces the user's own, valid
-# AppStream metadata, and a desktop entry that points at the folder wherever
-# it stands, even with blanks and shell characters in its path.
-# Usage: release_folder_test.sh BUILD_DIR
+# AppStream metadata whose licence is the one in LICENSE, and a desktop entry
+# that points at the folder wherever it stands, and that GLib's launcher starts
+# there, even with blanks, percent signs, shell characters, backslashes and line
+# breaks in its path.
+# Usage: release_folder_test.sh BUILD_DIR [PYTHON]
 set -euo pipefail
 
 build=$1
+python=${2:-python3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-folder="$work/My \$HOME \"Games\"/Sovrell"
+folder="$work/My \$HOME \"Games\" at 100% 'done' \`now\`/Sovrell"
 cmake --install "$build" --prefix "$folder" >/dev/null
-for file in kesp kesp.txt README.txt org.sovrell.Sovrell.metainfo.xml install-desktop-entry.sh \
-            icons/sovrell.svg icons/sovrell-16.png icons/sovrell-256.png; do
+for file in kesp kesp.txt README.txt LICENSE org.sovrell.Sovrell.metainfo.xml \
+            install-desktop-entry.sh icons/sovrell.svg icons/sovrell-16.png icons/sovrell-256.png; do
   [ -e "$folder/$file" ] || fail "$file is missing from the release folder"
 done
 [ -x "$folder/kesp" ] || fail "kesp is not executable"
@@ -30,35 +33,115 @@ grep -q '^Shortbow,30' "$folder/kesp.txt" || fail "the sample kesp.txt was not i
 appstreamcli validate --no-net "$folder/org.sovrell.Sovrell.metainfo.xml" \
   || fail "appstreamcli rejects the metadata"
 
+# The metadata names the licence whose text LICENSE holds.
+project_license=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
+                  "$folder/org.sovrell.Sovrell.metainfo.xml")
+[ "$(head -n 1 "$folder/LICENSE")" = "$project_license License" ] \
+  || fail "the metadata says '$project_license', LICENSE begins '$(head -n 1 "$folder/LICENSE")'"
+grep -q '^Copyright (c) [0-9]* The Sovrell developers$' "$folder/LICENSE" \
+  || fail "LICENSE names no copyright holder"
+
 export HOME="$work/home"
 unset XDG_DATA_HOME
-"$folder/install-desktop-entry.sh" >/dev/null
 entry="$HOME/.local/share/applications/org.sovrell.Sovrell.desktop"
-[ -f "$entry" ] || fail "no desktop entry"
-desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
-[ -f "$HOME/.local/share/icons/hicolor/48x48/apps/org.sovrell.Sovrell.png" ] || fail "no icon"
-[ -f "$HOME/.local/share/metainfo/org.sovrell.Sovrell.metainfo.xml" ] || fail "no metadata"
 
-# The Exec line, with its string escapes and quoting undone, names the program.
-exec_line=$(sed -n 's/^Exec=//p' "$entry")
-unescaped=$(/usr/bin/python3 - "$exec_line" <<'PY'
+# Runs the folder's install-desktop-entry.sh and checks the entry it writes:
+# valid, and its Exec and Path keys, unescaped as the desktop entry rules say,
+# give the folder's real program and the folder.
+check_desktop_entry() {
+  local at=$1
+  "$at/install-desktop-entry.sh" >/dev/null
+  [ -f "$entry" ] || fail "no desktop entry"
+  desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+  [ -f "$HOME/.local/share/icons/hicolor/48x48/apps/org.sovrell.Sovrell.png" ] || fail "no icon"
+  [ -f "$HOME/.local/share/metainfo/org.sovrell.Sovrell.metainfo.xml" ] || fail "no metadata"
+  "$python" - "$entry" "$at" <<'PY' || fail "the entry does not point at the folder"
 import sys
-value = sys.argv[1]
-# First the general string escapes, then the quoting rules of the Exec key.
-value = value.replace("\\\\", "\\")
-assert value.startswith('"') and value.endswith('"'), value
-inner, out, i = value[1:-1], "", 0
-while i < len(inner):
-    if inner[i] == "\\":
-        i += 1
-    elif inner[i] in '"`$':
-        sys.exit("unescaped " + inner[i] + " in the Exec key")
-    out += inner[i]
-    i += 1
-print(out)
+
+entry, folder = sys.argv[1], sys.argv[2]
+keys = {}
+with open(entry, encoding="utf-8", newline="\n") as lines:
+    for line in lines:
+        key, _, value = line.rstrip("\n").partition("=")
+        keys[key] = value
+
+
+def unescape_string(value):
+    """The escapes of a string value: \\s \\n \\t \\r and \\\\."""
+    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+    out, i = "", 0
+    while i < len(value):
+        if value[i] == "\\":
+            if value[i + 1 : i + 2] not in escapes:
+                sys.exit(f"bad string escape at {i} in {value!r}")
+            out += escapes[value[i + 1]]
+            i += 2
+        else:
+            out += value[i]
+            i += 1
+    return out
+
+
+def unquote_exec_argument(value):
+    """One argument of the Exec key, in double quotes: \\" \\` \\$ \\\\ and %%."""
+    if len(value) < 2 or value[0] != '"' or value[-1] != '"':
+        sys.exit(f"the Exec argument is not in double quotes: {value!r}")
+    inner, out, i = value[1:-1], "", 0
+    while i < len(inner):
+        char = inner[i]
+        if char == "\\":
+            if inner[i + 1 : i + 2] not in ('"', "`", "$", "\\"):
+                sys.exit(f"bad escape in the Exec argument {value!r}")
+            out += inner[i + 1]
+            i += 2
+        elif char in '"`$':
+            sys.exit(f"unescaped {char} in the Exec argument {value!r}")
+        elif char == "%":
+            if inner[i + 1 : i + 2] != "%":
+                sys.exit(f"a field code in the Exec argument {value!r}")
+            out += "%"
+            i += 2
+        else:
+            out += char
+            i += 1
+    return out
+
+
+exec_value = unescape_string(keys["Exec"])
+if "%" in folder:
+    # A program path with a percent sign is handed to env (see the script).
+    if not exec_value.startswith("env "):
+        sys.exit(f"the Exec key {exec_value!r} does not start with env")
+    exec_value = exec_value[len("env ") :]
+program = unquote_exec_argument(exec_value)
+path = unescape_string(keys["Path"])
+if program != folder + "/kesp" or path != folder:
+    sys.exit(f"Exec names {program!r} and Path {path!r}; the folder is {folder!r}")
 PY
-)
-[ "$unescaped" = "$folder/kesp" ] || fail "Exec names '$unescaped', not '$folder/kesp'"
+
+  # GLib's launcher starts the folder's program, in the folder: a stand-in
+  # for the program records its own path and the folder it runs in.
+  printf '#!/bin/sh\n{ printf "%%s\\000" "$0"; pwd; } > "%s.part"\nmv "%s.part" "%s"\n' \
+    "$work/launched" "$work/launched" "$work/launched" > "$at/kesp"
+  rm -f "$work/launched"
+  gio launch "$entry" || fail "GLib does not launch the entry"
+  for _ in $(seq 100); do
+    [ -s "$work/launched" ] && break
+    sleep 0.1
+  done
+  printf '%s\0%s\n' "$at/kesp" "$at" | cmp -s - "$work/launched" \
+    || fail "GLib started '$(tr '\0' ' ' < "$work/launched" 2>/dev/null)', not the folder's program"
+}
+
+check_desktop_entry "$folder"
+
+# Copies of the folder under names that need the string escapes too.
+for name in $'back\\slash; #hash (paren) ~tilde' $'tab\there' $'line\nbreak' $'ends in a line break\n'; do
+  copy="$work/$name"
+  mkdir -p "$copy"
+  cp -R "$folder" "$copy/"
+  check_desktop_entry "$copy/Sovrell"
+done
 
 "$folder/install-desktop-entry.sh" --remove
 [ ! -e "$entry" ] || fail "--remove left the entry"
