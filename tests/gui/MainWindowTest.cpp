@@ -266,9 +266,9 @@ class MainWindowTest : public QObject {
         WindowFixture window;
         TForm1& form = window.Start();
         for (QGroupBox* group : {form.GroupBox1, form.GroupBox2, form.GroupBox3, form.GroupBox4}) {
-            // const auto* proxy = qobject_cast<const QProxyStyle*>(group->style());
-            // QVERIFY(proxy != nullptr);
-            // QCOMPARE(proxy->baseStyle()->name(), style);
+            const auto* proxy = qobject_cast<const QProxyStyle*>(group->style());
+            QVERIFY(proxy != nullptr);
+            QCOMPARE(proxy->baseStyle()->name(), style);
             const QImage image = group->grab().toImage();
             const QRgb background = group->palette().color(QPalette::Window).rgb();
             const auto drawn = [&](int x, int y) { return image.pixel(x, y) != background; };
