@@ -235,8 +235,9 @@ class MainWindowTest : public QObject {
                                                    "\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
                                                    "\xE3\x82\xAF"),
                                  QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")};
-        const auto found = std::find_if(std::begin(faces), std::end(faces), [](const QString& f) {
-            return QFontDatabase::hasFamily(f);
+        const QStringList installed = QFontDatabase::families();
+        const auto found = std::find_if(std::begin(faces), std::end(faces), [&](const QString& f) {
+            return installed.contains(f, Qt::CaseInsensitive);
         });
         if (found == std::end(faces)) {
             QSKIP("neither the designed face nor IPAPGothic is installed; "
