@@ -2,7 +2,9 @@
 """Start-up to the first painted window, and peak memory, of Sovrell against
 a Qt window of one label, on a real X display (Xvfb), in one run: medians of
 several runs each, and their ratios. Also Sovrell with a weapon file of
-100,000 lines.
+100,000 lines. Besides the wall time, the processor time (user and system) of
+each run: on a busy machine it varies less, as it leaves out the waits for a
+processor.
 
 Usage: measure_startup.py BENCH_BUILD_DIR [RUNS]
 """
@@ -19,7 +21,8 @@ from xvfb_display import start_xvfb  # noqa: E402
 
 
 def run_once(program, env):
-    """Wall time in ms from start to exit (right after the first paint), peak RSS in MiB."""
+    """Wall time in ms from start to exit (right after the first paint), processor
+    time in ms, peak RSS in MiB."""
     started = time.perf_counter()
     child = subprocess.Popen([program], env=env, cwd=os.path.dirname(program),
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -27,7 +30,7 @@ def run_once(program, env):
     elapsed = (time.perf_counter() - started) * 1000
     if status != 0:
         raise RuntimeError("%s exited with status %d" % (program, status))
-    return elapsed, usage.ru_maxrss / 1024
+    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
 
 
 def weapon_file(lines):
@@ -72,15 +75,17 @@ def main():
             for name, program in cases.items():
                 samples[name].append(run_once(program, env))
 
-        floor = samples["one-label Qt window"]
-        floor_ms = statistics.median(s[0] for s in floor)
-        floor_mib = statistics.median(s[1] for s in floor)
-        print("| start-up (%d runs each) | to first paint, median | ratio | peak memory, median | ratio |" % runs)
-        print("| --- | --- | --- | --- | --- |")
+        def medians(values):
+            return [statistics.median(s[i] for s in values) for i in range(3)]
+
+        floor = medians(samples["one-label Qt window"])
+        print("| start-up (%d runs each) | to first paint, median | ratio | processor time, median "
+              "| ratio | peak memory, median | ratio |" % runs)
+        print("| --- | --- | --- | --- | --- | --- | --- |")
         for name, values in samples.items():
-            ms = statistics.median(s[0] for s in values)
-            mib = statistics.median(s[1] for s in values)
-            print("| %s | %.1f ms | %.2f | %.1f MiB | %.2f |" % (name, ms, ms / floor_ms, mib, mib / floor_mib))
+            ms, cpu, mib = medians(values)
+            print("| %s | %.1f ms | %.2f | %.1f ms | %.2f | %.1f MiB | %.2f |"
+                  % (name, ms, ms / floor[0], cpu, cpu / floor[1], mib, mib / floor[2]))
     finally:
         server.terminate()
         server.wait()

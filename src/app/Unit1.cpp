@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
 
 QString Latin1(std::string_view text) {
@@ -28,8 +30,9 @@ void WriteText(QLineEdit* box, const QString& text) {
 
 } // namespace
 
-TForm1::TForm1(std::string appFolder, QWidget* parent)
-    : QWidget(parent), appFolder_(std::move(appFolder)) {
+TForm1::TForm1(std::string appFolder, QWidget* parent, PassProbe beforeEachPass)
+    : QWidget(parent), appFolder_(std::move(appFolder)),
+      beforeEachPass_(std::move(beforeEachPass)) {
     // Type-ahead in the weapon selector starts a new search after 500 ms.
     QApplication::setKeyboardInputInterval(500);
     BuildControls();
@@ -61,16 +64,45 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-// An error in any step shows the error box and skips the steps after it; the
-// window opens all the same.
+// An error in any step shows the error box once and skips the steps after it,
+// also when it arises in a handler that a step fired (each restore write runs
+// a pass); the window opens all the same.
 void TForm1::FormCreate() {
+    creating_ = true;
     RunGuarded(this, [this] {
         sovrell::LoadDataFile(WeaponList, appFolder_ + std::string(sovrell::kWeaponFileName));
         FillWeaponCombo();
         QCoreApplication::processEvents();
+        RaiseHandlerError();
         RestoreLastInputs();
         ShowBaseSpeed();
     });
+    creating_ = false;
+    handlerError_ = nullptr;
+}
+
+// A handler's error is shown at once while the window runs. While the create
+// sequence runs, it is kept for the sequence, because no error may travel
+// through the signal that called the handler.
+void TForm1::RunHandler(const std::function<void()>& handler) {
+    if (!creating_) {
+        RunGuarded(this, handler);
+        return;
+    }
+    try {
+        handler();
+    } catch (...) {
+        if (!handlerError_) {
+            handlerError_ = std::current_exception();
+        }
+    }
+}
+
+// Raises again the error that a handler kept during the create sequence.
+void TForm1::RaiseHandlerError() {
+    if (handlerError_) {
+        std::rethrow_exception(std::exchange(handlerError_, nullptr));
+    }
 }
 
 // Returns whether the window may close: not when the inputs could not be saved.
@@ -84,18 +116,18 @@ bool TForm1::FormClose() {
 }
 
 void TForm1::ComboBox1Change() {
-    RunGuarded(this, [this] {
+    RunHandler([this] {
         ShowBaseSpeed();
         Recalculate();
     });
 }
 
 void TForm1::SpinEdit3Change() {
-    RunGuarded(this, [this] { Recalculate(); });
+    RunHandler([this] { Recalculate(); });
 }
 
 void TForm1::CheckBox1Click() {
-    RunGuarded(this, [this] { Recalculate(); });
+    RunHandler([this] { Recalculate(); });
 }
 
 void TForm1::FillWeaponCombo() {
@@ -109,7 +141,14 @@ std::int32_t TForm1::GetBaseSpeed(const std::string& name) const {
 }
 
 void TForm1::ShowBaseSpeed() {
-    Label19->setText(Latin1(sovrell::DecimalText(GetBaseSpeed(ComboBox1->SelectedName()))));
+    SetBaseSpeedCaption(Latin1(sovrell::DecimalText(GetBaseSpeed(ComboBox1->SelectedName()))));
+}
+
+// The label takes the size of each new caption in its bold face, so that
+// every number shows whole.
+void TForm1::SetBaseSpeedCaption(const QString& caption) {
+    Label19->setText(caption);
+    Label19->adjustSize();
 }
 
 // One pass: the sixteen requirements, then the fastest delay that the
@@ -118,6 +157,9 @@ void TForm1::ShowBaseSpeed() {
 // speed box is emptied.
 void TForm1::Recalculate() {
     ++recalculations_;
+    if (beforeEachPass_) {
+        beforeEachPass_(recalculations_);
+    }
     const sovrell::SwingSpeedInputs inputs{.baseSpeed = GetBaseSpeed(ComboBox1->SelectedName()),
                                            .weaponAdd = SpinEdit3->Value(),
                                            .equipAdd = SpinEdit4->Value(),
@@ -138,7 +180,8 @@ void TForm1::Recalculate() {
 }
 
 // The last inputs: the weapon is selected first, then each number is written
-// into its field, whose change runs a pass before the next number is read.
+// into its field, whose change runs a pass before the next number is read. An
+// error of that pass ends the restore there.
 void TForm1::RestoreLastInputs() {
     sovrell::LineList lines;
     if (!sovrell::LoadIniLines(lines, appFolder_ + std::string(sovrell::kSettingsFileName))) {
@@ -150,6 +193,7 @@ void TForm1::RestoreLastInputs() {
         SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i]->WriteValue(sovrell::ReadIniNumber(lines, sovrell::kNumberKeys[i]));
+        RaiseHandlerError();
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <array>
+#include <exception>
+#include <functional>
 #include <string>
 
 class NumberField;
@@ -23,9 +25,15 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
+    // Runs at the start of every pass of Recalculate, given the pass's
+    // number (from 1); an error that it raises is an error of that pass. The
+    // program sets none; the window tests make passes fail with it.
+    using PassProbe = std::function<void(int pass)>;
+
     // Builds the window and its controls, then runs FormCreate. The data
     // files are looked up in appFolder, which ends in the path delimiter.
-    explicit TForm1(std::string appFolder, QWidget* parent = nullptr);
+    explicit TForm1(std::string appFolder, QWidget* parent = nullptr,
+                    PassProbe beforeEachPass = {});
     ~TForm1() override;
 
     // How many passes of Recalculate have run since the window was built.
@@ -64,9 +72,13 @@ class TForm1 : public QWidget {
     void SpinEdit3Change();
     void CheckBox1Click();
 
+    void RunHandler(const std::function<void()>& handler);
+    void RaiseHandlerError();
+
     void FillWeaponCombo();
     std::int32_t GetBaseSpeed(const std::string& name) const;
     void ShowBaseSpeed();
+    void SetBaseSpeedCaption(const QString& caption);
     void Recalculate();
     void RestoreLastInputs();
     void SaveLastInputs();
@@ -75,4 +87,9 @@ class TForm1 : public QWidget {
     sovrell::LineList WeaponList;
     sovrell::WeaponTable weapons_;
     int recalculations_ = 0;
+    PassProbe beforeEachPass_;
+    // While the create sequence runs, the first error of a handler that one
+    // of its steps fired, until the sequence raises it again.
+    bool creating_ = false;
+    std::exception_ptr handlerError_;
 };

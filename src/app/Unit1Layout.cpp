@@ -1,5 +1,6 @@
 // The window's controls: their kinds, captions, places, sizes, colours and
 // tab order, as designed for a 12-pixel font and scaled to the real one.
+#include "CaptionInFrameStyle.h"
 #include "NumberField.h"
 #include "Unit1.h"
 #include "WeaponCombo.h"
@@ -80,22 +81,34 @@ void TForm1::BuildControls() {
     GroupBox3 =
         at.Make(this, "GroupBox3", 8, 168, 417, 129, new QGroupBox(tr("Attach speed list")));
     GroupBox4 = at.Make(this, "GroupBox4", 8, 120, 417, 41, new QGroupBox(tr("player")));
-    at.Label(this, QStringLiteral("Label25"), 272, 24, tr("Stamina for every swing"));
-    at.Label(this, QStringLiteral("Label26"), 288, 40, QStringLiteral("sovrell.example.org"));
+    auto* captionInFrame = new CaptionInFrameStyle;
+    captionInFrame->setParent(this);
+    for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) {
+        group->setStyle(captionInFrame);
+    }
+    at.Label(this, QStringLiteral("Label25"), 272, 24,
+             QStringLiteral("Sovrell %1").arg(QLatin1String(SOVRELL_VERSION)));
+    at.Label(this, QStringLiteral("Label26"), 288, 40, tr("Stamina for every swing"));
 
     // Weapon
     ComboBox1 = at.Make(GroupBox1, "ComboBox1", 8, 20, 145, 20, new WeaponCombo(nullptr));
     ComboBox1->setAccessibleName(tr("Weapon"));
     at.Label(GroupBox1, QStringLiteral("Label18"), 160, 24, tr("Base speed"));
-    Label19 = at.Label(GroupBox1, QStringLiteral("Label19"), 224, 24, QStringLiteral("xxx"));
+    // The base speed stands at its place in "Weapon" but belongs to the window,
+    // above the frame: a long number (as many as eleven characters) runs on
+    // past the frame instead of being cut off at it.
+    Label19 = new QLabel(this);
+    Label19->setObjectName(QStringLiteral("Label19"));
+    Label19->move(at.Px(8 + 224), at.Px(8 + 24));
     QFont bold = font();
     bold.setBold(true);
     Label19->setFont(bold);
     QPalette blue = Label19->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label19->setPalette(blue);
-    Label19->setMinimumWidth(at.Px(21));
+    Label19->setAutoFillBackground(true);
     Label19->setAccessibleDescription(tr("Base speed"));
+    SetBaseSpeedCaption(QStringLiteral("xxx"));
 
     // Additional speed: the weapon, equipment and accessory additions, and the potion.
     struct FieldPlace {

@@ -2,12 +2,17 @@
 
 #include "ErrorBox.h"
 #include "UnopenableFile.h"
-#include "WindowFont.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QGroupBox>
+#include <QProxyStyle>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,81 +73,302 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void theWindowHasItsControlsPlacesAndColours() {
+    // Every control of the window: its parent, its place and size (scaled by
+    // the font's text height over 12), its caption or start text, its face
+    // and its colours. A size of 0 × 0 stands for a label sized to its caption.
+    void everyControlIsAsDesigned() {
         WindowFixture window;
         TForm1& form = window.Start();
-        QCOMPARE(form.windowTitle(), QStringLiteral("Sovrell"));
+        const QColor text = form.palette().color(QPalette::WindowText);
+        const QColor field = QApplication::palette().color(QPalette::Base);
+        const QColor sky(166, 202, 240), pale(192, 220, 192), teal(0, 128, 128), green(0, 128, 0);
+        struct Control {
+            const char* name;
+            const char* parent;
+            int left, top, width, height;
+            const char* caption;
+            QColor background; // of a box; invalid for the others
+        };
+        const Control controls[] = {
+            {"GroupBox1", "Form1", 8, 8, 257, 49, "Weapon", {}},
+            {"GroupBox2", "Form1", 8, 64, 417, 49, "Additional speed", {}},
+            {"GroupBox3", "Form1", 8, 168, 417, 129, "Attach speed list", {}},
+            {"GroupBox4", "Form1", 8, 120, 417, 41, "player", {}},
+            {"Label25", "Form1", 272, 24, 0, 0, "Sovrell " SOVRELL_VERSION, {}},
+            {"Label26", "Form1", 288, 40, 0, 0, "Stamina for every swing", {}},
+            // At its place in "Weapon" (224, 24), above the frame; no weapon: "0".
+            {"Label19", "Form1", 232, 32, 0, 0, "0", {}},
+            {"ComboBox1", "GroupBox1", 8, 20, 145, 20, "", {}},
+            {"Label18", "GroupBox1", 160, 24, 0, 0, "Base speed", {}},
+            {"Label21", "GroupBox2", 8, 19, 0, 0, "Weapon", {}},
+            {"SpinEdit3", "GroupBox2", 56, 16, 41, 21, "0", field},
+            {"Label22", "GroupBox2", 104, 19, 0, 0, "Equip", {}},
+            {"SpinEdit4", "GroupBox2", 152, 16, 41, 21, "0", field},
+            {"Label23", "GroupBox2", 200, 19, 0, 0, "Accessory", {}},
+            {"SpinEdit5", "GroupBox2", 264, 16, 41, 21, "0", field},
+            {"Label24", "GroupBox2", 320, 19, 0, 0, "Pot", {}},
+            {"SpinEdit6", "GroupBox2", 344, 16, 41, 21, "0", field},
+            {"Label1", "GroupBox4", 8, 19, 0, 0, "Stamina", {}},
+            {"SpinEdit1", "GroupBox4", 56, 16, 57, 21, "0", field},
+            {"CheckBox1", "GroupBox4", 120, 18, 81, 17, "Divine Fury", {}},
+            {"CheckBox2", "GroupBox4", 208, 18, 73, 17, "Use Pot", {}},
+            {"Label20", "GroupBox4", 304, 19, 0, 0, "Speed", {}},
+            {"Edit17", "GroupBox4", 352, 16, 57, 20, "", field},
+            {"Label2", "GroupBox3", 8, 27, 0, 0, "1.25", {}},
+            {"Edit1", "GroupBox3", 40, 24, 49, 20, "", sky},
+            {"Label3", "GroupBox3", 8, 51, 0, 0, "1.50", {}},
+            {"Edit2", "GroupBox3", 40, 48, 49, 20, "", sky},
+            {"Label4", "GroupBox3", 8, 75, 0, 0, "1.75", {}},
+            {"Edit3", "GroupBox3", 40, 72, 49, 20, "", sky},
+            {"Label5", "GroupBox3", 8, 99, 0, 0, "2.00", {}},
+            {"Edit4", "GroupBox3", 40, 96, 49, 20, "", sky},
+            {"Label6", "GroupBox3", 104, 27, 0, 0, "2.25", {}},
+            {"Edit5", "GroupBox3", 136, 24, 49, 20, "", pale},
+            {"Label7", "GroupBox3", 104, 51, 0, 0, "2.50", {}},
+            {"Edit6", "GroupBox3", 136, 48, 49, 20, "", pale},
+            {"Label8", "GroupBox3", 104, 75, 0, 0, "2.75", {}},
+            {"Edit7", "GroupBox3", 136, 72, 49, 20, "", pale},
+            {"Label9", "GroupBox3", 104, 99, 0, 0, "3.00", {}},
+            {"Edit8", "GroupBox3", 136, 96, 49, 20, "", pale},
+            {"Label10", "GroupBox3", 200, 27, 0, 0, "3.25", {}},
+            {"Edit9", "GroupBox3", 232, 24, 49, 20, "", teal},
+            {"Label11", "GroupBox3", 200, 51, 0, 0, "3.50", {}},
+            {"Edit10", "GroupBox3", 232, 48, 49, 20, "", teal},
+            {"Label12", "GroupBox3", 200, 75, 0, 0, "3.75", {}},
+            {"Edit11", "GroupBox3", 232, 72, 49, 20, "", teal},
+            {"Label13", "GroupBox3", 200, 99, 0, 0, "4.00", {}},
+            {"Edit12", "GroupBox3", 232, 96, 49, 20, "", teal},
+            {"Label14", "GroupBox3", 296, 27, 0, 0, "4.25", {}},
+            {"Edit13", "GroupBox3", 328, 24, 49, 20, "", green},
+            {"Label15", "GroupBox3", 296, 51, 0, 0, "4.50", {}},
+            {"Edit14", "GroupBox3", 328, 48, 49, 20, "", green},
+            {"Label16", "GroupBox3", 296, 75, 0, 0, "4.75", {}},
+            {"Edit15", "GroupBox3", 328, 72, 49, 20, "", green},
+            {"Label17", "GroupBox3", 296, 99, 0, 0, "5.00", {}},
+            {"Edit16", "GroupBox3", 328, 96, 49, 20, "", green},
+        };
+        QCOMPARE(std::size(controls), std::size_t{55});
+        // The window holds these controls and no other of their names.
+        const QRegularExpression designName(
+            QStringLiteral("^(GroupBox|Label|Edit|SpinEdit|CheckBox|ComboBox)\\d+$"));
+        QStringList built;
+        for (const QWidget* child : form.findChildren<QWidget*>()) {
+            if (designName.match(child->objectName()).hasMatch()) {
+                built << child->objectName();
+            }
+        }
+        QStringList designed;
+        for (const Control& c : controls) {
+            designed << QLatin1String(c.name);
+        }
+        built.sort();
+        designed.sort();
+        QCOMPARE(built, designed);
+
+        const double scale = QFontMetrics(form.font()).height() / 12.0;
+        const auto px = [scale](int design) { return qRound(design * scale); };
+        QCOMPARE(form.size(), QSize(px(433), px(306)));
         QCOMPARE(form.minimumSize(), form.maximumSize());
-        const double scale = LayoutScale(form.font());
-        QCOMPARE(form.size(), QSize(qRound(433 * scale), qRound(306 * scale)));
-        const QRect screen = form.screen()->geometry();
+        QCOMPARE(form.palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
+        for (const Control& c : controls) {
+            const QString name = QLatin1String(c.name);
+            const QWidget* control = window.Find(name);
+            QVERIFY2(control != nullptr, c.name);
+            QCOMPARE(control->parentWidget()->objectName(), QLatin1String(c.parent));
+            QCOMPARE(control->pos(), QPoint(px(c.left), px(c.top)));
+            QString caption;
+            if (auto* group = qobject_cast<const QGroupBox*>(control)) {
+                caption = group->title();
+            } else if (auto* label = qobject_cast<const QLabel*>(control)) {
+                caption = label->text();
+            } else if (auto* box = qobject_cast<const QCheckBox*>(control)) {
+                caption = box->text();
+                QVERIFY(!box->isTristate() && !box->isChecked());
+            } else if (auto* edit = qobject_cast<const QLineEdit*>(control)) {
+                caption = edit->text();
+                QVERIFY2(edit->isReadOnly(), c.name);
+            } else if (auto* number = qobject_cast<const NumberField*>(control)) {
+                caption = number->Text();
+            } else if (auto* combo = qobject_cast<const WeaponCombo*>(control)) {
+                caption = combo->currentText();
+                QVERIFY(!combo->isEditable());
+            }
+            QCOMPARE(caption, QLatin1String(c.caption));
+            if (c.width > 0) {
+                QCOMPARE(control->size(), QSize(px(c.width), px(c.height)));
+            } else {
+                // Sized to its caption in its own face.
+                QCOMPARE(control->size(), control->sizeHint());
+                QVERIFY2(control->width() >=
+                             QFontMetrics(control->font()).horizontalAdvance(caption),
+                         c.name);
+            }
+            const bool baseSpeed = name == QLatin1String("Label19");
+            QCOMPARE(control->font().family(), form.font().family());
+            QCOMPARE(control->font().pointSize(), form.font().pointSize());
+            QCOMPARE(control->font().bold(), baseSpeed);
+            QCOMPARE(control->palette().color(QPalette::WindowText),
+                     baseSpeed ? QColor(0, 0, 255) : text);
+            if (c.background.isValid()) {
+                QCOMPARE(control->palette().color(QPalette::Base), c.background);
+                QCOMPARE(control->palette().color(QPalette::Text), text);
+            }
+        }
+        QCOMPARE(form.ComboBox1->maxVisibleItems(), 8);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Sovrell"));
         // Centred before the frame is known: off by the frame's width at most.
-        const QPoint offCentre = form.geometry().center() - screen.center();
+        const QPoint offCentre = form.geometry().center() - form.screen()->geometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 8,
                  qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
-
-        QStringList names = {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "ComboBox1",
-                             "CheckBox1", "CheckBox2", "SpinEdit1", "SpinEdit3", "SpinEdit4",
-                             "SpinEdit5", "SpinEdit6", "Edit17"};
-        for (int i = 1; i <= 26; ++i) {
-            names << QStringLiteral("Label%1").arg(i);
-        }
-        for (int i = 1; i <= 16; ++i) {
-            names << QStringLiteral("Edit%1").arg(i);
-        }
-        QCOMPARE(names.size(), 55);
-        for (const QString& name : names) {
-            QVERIFY2(window.Find(name) != nullptr, qPrintable(name));
-        }
-
-        const std::pair<const char*, const char*> captions[] = {{"GroupBox1", "Weapon"},
-                                                                {"GroupBox2", "Additional speed"},
-                                                                {"GroupBox3", "Attach speed list"},
-                                                                {"GroupBox4", "player"},
-                                                                {"Label1", "Stamina"},
-                                                                {"Label18", "Base speed"},
-                                                                {"Label20", "Speed"},
-                                                                {"Label21", "Weapon"},
-                                                                {"Label22", "Equip"},
-                                                                {"Label23", "Accessory"},
-                                                                {"Label24", "Pot"},
-                                                                {"Label2", "1.25"},
-                                                                {"Label7", "2.50"},
-                                                                {"Label17", "5.00"},
-                                                                {"CheckBox1", "Divine Fury"},
-                                                                {"CheckBox2", "Use Pot"}};
-        for (const auto& [name, caption] : captions) {
-            const QWidget* control = window.Find(QLatin1String(name));
-            QString text;
-            if (auto* group = qobject_cast<const QGroupBox*>(control)) {
-                text = group->title();
-            } else if (auto* label = qobject_cast<const QLabel*>(control)) {
-                text = label->text();
-            } else if (auto* box = qobject_cast<const QCheckBox*>(control)) {
-                text = box->text();
-            }
-            QCOMPARE(text, QLatin1String(caption));
-        }
-
-        // Speed row 7 (2.75) stands in column 1, line 2.
-        const QWidget* edit7 = window.Find(QStringLiteral("Edit7"));
-        QCOMPARE(edit7->parentWidget(), static_cast<QWidget*>(form.GroupBox3));
-        QCOMPARE(edit7->geometry(), QRect(qRound(136 * scale), qRound(72 * scale),
-                                          qRound(49 * scale), qRound(20 * scale)));
-        const QColor columns[] = {{166, 202, 240}, {192, 220, 192}, {0, 128, 128}, {0, 128, 0}};
-        for (int row = 0; row < 16; ++row) {
-            QCOMPARE(form.RequirementBoxes[static_cast<std::size_t>(row)]->palette().color(
-                         QPalette::Base),
-                     columns[row / 4]);
-            QVERIFY(form.RequirementBoxes[static_cast<std::size_t>(row)]->isReadOnly());
-        }
-        QVERIFY(form.Edit17->isReadOnly());
-        QVERIFY(form.Label19->font().bold());
-        QCOMPARE(form.Label19->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QCOMPARE(form.ComboBox1->maxVisibleItems(), 8);
-        QVERIFY(!form.ComboBox1->isEditable());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.ComboBox1));
-        QVERIFY(window.dialogs.Shown().isEmpty());
+    }
+
+    // The face that the window is designed for when the system has it, then
+    // IPAPGothic (which scripts/setup.sh installs), at 12 pixels on this
+    // 96 dots-per-inch screen; the window is scaled by its text height.
+    void theWindowUsesTheDesignedFaceOrIPAPGothic() {
+        WindowFixture window;
+        TForm1& form = window.Start();
+        QCOMPARE(form.logicalDpiY(), 96);
+        const QString faces[] = {QString::fromUtf8("\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0"
+                                                   "\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
+                                                   "\xE3\x82\xAF"),
+                                 QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")};
+        const QStringList installed = QFontDatabase::families();
+        const auto found = std::find_if(std::begin(faces), std::end(faces), [&](const QString& f) {
+            return installed.contains(f, Qt::CaseInsensitive);
+        });
+        if (found == std::end(faces)) {
+            QSKIP("neither the designed face nor IPAPGothic is installed; "
+                  "scripts/setup.sh installs fonts-ipafont-gothic");
+        }
+        QCOMPARE(form.font().family(), *found);
+        QCOMPARE(QFontInfo(form.font()).pixelSize(), 12);
+        QVERIFY(!form.font().bold());
+        const int textHeight = QFontMetrics(form.font()).height();
+        QCOMPARE(form.width(), qRound(433 * textHeight / 12.0));
+        QCOMPARE(form.height(), qRound(306 * textHeight / 12.0));
+    }
+
+    // Under every style the program may run with, each group box's caption
+    // stands in the frame's top edge, and its controls inside the frame.
+    void groupBoxCaptionsStandInTheFramesTopEdge_data() {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("fusion") << QStringLiteral("fusion");
+        QTest::newRow("windows") << QStringLiteral("windows");
+    }
+
+    void groupBoxCaptionsStandInTheFramesTopEdge() {
+        QFETCH(QString, style);
+        const QString previous = QApplication::style()->name();
+        QApplication::setStyle(style);
+        const auto restore = qScopeGuard([&previous] { QApplication::setStyle(previous); });
+        WindowFixture window;
+        TForm1& form = window.Start();
+        for (QGroupBox* group : {form.GroupBox1, form.GroupBox2, form.GroupBox3, form.GroupBox4}) {
+            const auto* proxy = qobject_cast<const QProxyStyle*>(group->style());
+            QVERIFY(proxy != nullptr);
+            QCOMPARE(proxy->baseStyle()->name(), style);
+            const QImage image = group->grab().toImage();
+            const QRgb background = group->palette().color(QPalette::Window).rgb();
+            const auto drawn = [&](int x, int y) { return image.pixel(x, y) != background; };
+            // The frame's top edge, found at its right end, away from the caption.
+            int edge = 0;
+            while (edge < image.height() && !drawn(image.width() - 8, edge)) {
+                ++edge;
+            }
+            // The caption's rows: rows above the first control in which the
+            // caption's columns hold pixels unlike the row's right end.
+            const int captionLeft = qRound(8 * group->fontMetrics().height() / 12.0);
+            const int captionRight =
+                captionLeft + group->fontMetrics().horizontalAdvance(group->title());
+            int firstControl = image.height();
+            for (const QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                firstControl = std::min(firstControl, child->y());
+            }
+            int captionTop = -1;
+            int captionBottom = -1;
+            for (int y = 0; y < firstControl; ++y) {
+                for (int x = captionLeft; x < captionRight; ++x) {
+                    if (image.pixel(x, y) != image.pixel(image.width() - 8, y)) {
+                        captionTop = captionTop < 0 ? y : captionTop;
+                        captionBottom = y;
+                    }
+                }
+            }
+            const QString where = QStringLiteral("%1: edge %2, caption %3 to %4")
+                                      .arg(group->objectName())
+                                      .arg(edge)
+                                      .arg(captionTop)
+                                      .arg(captionBottom);
+            QVERIFY2(captionTop >= 0 && captionTop < edge && edge < captionBottom,
+                     qPrintable(where));
+            // The edge's line is broken where the caption stands.
+            QVERIFY2(!drawn(captionLeft - 1, edge) || !drawn(captionLeft + 1, edge),
+                     qPrintable(where));
+            for (const QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const QRect inside = QRect(QPoint(0, edge), group->size()).adjusted(2, 2, -2, -2);
+                QVERIFY2(inside.contains(child->geometry()),
+                         qPrintable(where + QLatin1Char(' ') + child->objectName()));
+            }
+        }
+    }
+
+    // The credit lines name the program and its version, and no address.
+    void theCreditLinesSayWhatTheProgramIs() {
+        WindowFixture window;
+        TForm1& form = window.Start();
+        const auto* credit = window.Find<QLabel>(QStringLiteral("Label25"));
+        const auto* second = window.Find<QLabel>(QStringLiteral("Label26"));
+        QVERIFY(QRegularExpression(QStringLiteral("^Sovrell \\d+\\.\\d+\\.\\d+$"))
+                    .match(credit->text())
+                    .hasMatch());
+        QCOMPARE(credit->text(), QStringLiteral("Sovrell " SOVRELL_VERSION));
+        for (const QLabel* label : {credit, second}) {
+            QVERIFY2(!label->text().contains(QLatin1String("www")) &&
+                         !label->text().contains(QLatin1String(".org")) &&
+                         !label->text().contains(QLatin1String(".com")) &&
+                         !label->text().contains(QLatin1String("http")),
+                     qPrintable(label->text()));
+            QVERIFY(form.rect().contains(label->geometry()));
+        }
+    }
+
+    // Every 32-bit base speed shows whole in the bold label, however long.
+    void theBaseSpeedShowsWholeForEveryValue() {
+        WindowFixture window;
+        window.folder.Write("kesp.txt", "Short,5\r\nLowest,-2147483648\r\nThousand,1000\r\n"
+                                        "Highest,2147483647\r\nNone,0\r\n");
+        TForm1& form = window.Start();
+        const QStringList expected = {"5", "-2147483648", "1000", "2147483647", "0", "5"};
+        const int positions[] = {0, 1, 2, 3, 4, 0};
+        for (int i = 0; i < expected.size(); ++i) {
+            PickWeapon(form, positions[i]);
+            QLabel* label = form.Label19;
+            QCOMPARE(label->text(), expected[i]);
+            const int advance = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            QCOMPARE(label->size(), label->sizeHint());
+            QVERIFY2(label->width() >= advance, qPrintable(expected[i]));
+            const QRect inWindow(label->mapTo(&form, QPoint(0, 0)), label->size());
+            QVERIFY(form.rect().contains(inWindow));
+            QCOMPARE(label->visibleRegion(), QRegion(label->rect()));
+            // The last blue pixel stands near the caption's right end.
+            const QImage image = form.grab(inWindow).toImage();
+            int rightmost = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.blue() > 160 && pixel.red() < 120 && pixel.green() < 120) {
+                        rightmost = std::max(rightmost, x);
+                    }
+                }
+            }
+            QVERIFY2(rightmost >= advance - 4, qPrintable(QStringLiteral("%1: drawn to %2 of %3")
+                                                              .arg(expected[i])
+                                                              .arg(rightmost)
+                                                              .arg(advance)));
+        }
     }
 
     void aScreenReaderNamesEveryInputAndResult() {
@@ -327,8 +553,9 @@ class MainWindowTest : public QObject {
         const std::string path = window.folder.PathOf("kesp.txt");
         sovrell::testing::UnopenableFile unopenable(path);
         TForm1& form = window.Start();
-        QCOMPARE(window.dialogs.Shown().size(), 1);
-        const ShownDialog& box = window.dialogs.Shown().front();
+        const QList<ShownDialog> shown = window.dialogs.Take();
+        QCOMPARE(shown.size(), 1);
+        const ShownDialog& box = shown.front();
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.title, ApplicationTitle());
         QCOMPARE(box.buttons, QStringList{"OK"});

@@ -162,10 +162,10 @@ class Monkey {
     }
 
     // Empty when the window shows what its inputs give; otherwise what differs.
-    QString Mismatch() const {
+    QString Mismatch() {
         const TForm1& form = *window_.form;
-        if (!window_.dialogs.Shown().isEmpty()) {
-            return QStringLiteral("a dialog opened: ") + window_.dialogs.Shown().front().text;
+        if (const QList<ShownDialog> shown = window_.dialogs.Take(); !shown.isEmpty()) {
+            return QStringLiteral("a dialog opened: ") + shown.front().text;
         }
         const std::string name = form.ComboBox1->SelectedName();
         const std::int32_t base =

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -206,8 +207,9 @@ class SettingsTest : public QObject {
         PasteText(form.SpinEdit1, QStringLiteral("120"));
         QVERIFY(!form.close());
         QVERIFY(form.isVisible());
-        QCOMPARE(window.dialogs.Shown().size(), 1);
-        const ShownDialog& box = window.dialogs.Shown().front();
+        const QList<ShownDialog> shown = window.dialogs.Take();
+        QCOMPARE(shown.size(), 1);
+        const ShownDialog& box = shown.front();
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.title, ApplicationTitle());
         QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
@@ -233,9 +235,10 @@ class SettingsTest : public QObject {
             QVERIFY(!form.close());
         }
         QVERIFY(form.isVisible());
-        QCOMPARE(window.dialogs.Shown().size(), 1);
-        QVERIFY(window.dialogs.Shown().front().text.contains(
-            QString::fromStdString(window.folder.PathOf("kesp.ini"))));
+        const QList<ShownDialog> shown = window.dialogs.Take();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(
+            shown.front().text.contains(QString::fromStdString(window.folder.PathOf("kesp.ini"))));
         QCOMPARE(window.folder.Read("kesp.ini"), old);
         QCOMPARE(window.folder.Entries(), (std::vector<std::string>{"kesp.ini", "kesp.txt"}));
 
@@ -250,8 +253,9 @@ class SettingsTest : public QObject {
         const std::string path = window.folder.PathOf("kesp.ini");
         sovrell::testing::UnopenableFile unopenable(path);
         TForm1& form = window.Start();
-        QCOMPARE(window.dialogs.Shown().size(), 1);
-        QVERIFY(window.dialogs.Shown().front().text.contains(QString::fromStdString(path)));
+        const QList<ShownDialog> shown = window.dialogs.Take();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.front().text.contains(QString::fromStdString(path)));
         QCOMPARE(form.ComboBox1->count(), 3);
         QCOMPARE(form.ComboBox1->currentIndex(), -1);
         QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));
@@ -273,17 +277,18 @@ class SettingsTest : public QObject {
         QCOMPARE(::mkfifo(path.c_str(), 0644), 0);
         TForm1& form = window.Start();
         QVERIFY(form.isVisible());
-        QCOMPARE(window.dialogs.Shown().size(), 1);
-        QCOMPARE(window.dialogs.Shown().front().text,
+        QList<ShownDialog> shown = window.dialogs.Take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().text,
                  QString::fromStdString("Cannot open file \"" + path +
                                         "\". Is a named pipe, not a regular file."));
         QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));
-        window.dialogs.Forget();
 
         if (name == "kesp.ini") {
             QVERIFY(!form.close());
-            QCOMPARE(window.dialogs.Shown().size(), 1);
-            QCOMPARE(window.dialogs.Shown().front().text,
+            shown = window.dialogs.Take();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.front().text,
                      QString::fromStdString("Cannot write file \"" + path +
                                             "\". Is a named pipe, not a regular file."));
             std::filesystem::remove(path);
@@ -323,13 +328,84 @@ class SettingsTest : public QObject {
         QCOMPARE(::flock(other, LOCK_EX), 0);
         QVERIFY(!form.close());
         QVERIFY(form.isVisible());
-        QCOMPARE(window.dialogs.Shown().size(), 1);
-        QCOMPARE(window.dialogs.Shown().front().text,
+        const QList<ShownDialog> shown = window.dialogs.Take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().text,
                  QString::fromStdString("Cannot lock file \"" + sibling + "\" for saving \"" +
                                         path + "\". It is in use by another program."));
         ::close(other);
         QVERIFY(form.close());
         QCOMPARE(window.folder.Entries(), std::vector<std::string>{"kesp.ini"});
+    }
+
+    // A restore write whose pass fails ends the create sequence there: the
+    // error box shows once, the later writes and the base speed are skipped,
+    // and the window opens with what the completed steps left.
+    void aFailingRestorePassEndsTheCreateSequence_data() {
+        QTest::addColumn<int>("failingPass");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("the stamina's pass") << 1 << QStringList{"120", "0", "0", "0", "0"};
+        QTest::newRow("the weapon addition's pass") << 2 << QStringList{"120", "10", "0", "0", "0"};
+        QTest::newRow("the accessory's pass, after an unchanged field")
+            << 3 << QStringList{"120", "10", "0", "5", "0"};
+        QTest::newRow("the last write's pass") << 4 << QStringList{"120", "10", "0", "5", "20"};
+    }
+
+    void aFailingRestorePassEndsTheCreateSequence() {
+        QFETCH(int, failingPass);
+        QFETCH(QStringList, fields);
+        WindowFixture window;
+        window.folder.Write("kesp.txt", kWeapons);
+        window.folder.Write("kesp.ini", "LASTSELECT=Long Bow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\n"
+                                        "EQUIPADD=0\r\nACCADD=5\r\nPOTADD=20\r\n");
+        TForm1& form = window.Start([failingPass](int pass) {
+            if (pass == failingPass) {
+                throw std::runtime_error("the pass failed");
+            }
+        });
+        const QList<ShownDialog> shown = window.dialogs.Take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().text, QStringLiteral("the pass failed."));
+        QCOMPARE(shown.front().icon, QMessageBox::Critical);
+        QCOMPARE(form.RecalculationCount(), failingPass);
+        QCOMPARE(FieldTexts(form), fields);
+        QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Long Bow"));
+        QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));
+        QVERIFY(form.isVisible());
+
+        // The window works on as usual.
+        PasteText(form.SpinEdit4, QStringLiteral("5"));
+        QCOMPARE(form.RecalculationCount(), failingPass + 1);
+        QVERIFY(!window.RequirementTexts().trimmed().isEmpty());
+    }
+
+    // While the window runs, a failing pass shows the box once for its event,
+    // keeps what was already written, and the next event runs as usual.
+    void aFailingPassWhileRunningSkipsOnlyTheRestOfItsHandler() {
+        WindowFixture window;
+        window.folder.Write("kesp.txt", kWeapons);
+        bool failing = false;
+        TForm1& form = window.Start([&failing](int) {
+            if (failing) {
+                throw std::runtime_error("no pass");
+            }
+        });
+        form.ComboBox1->setFocus();
+        failing = true;
+        QTest::keyClick(form.ComboBox1, Qt::Key_Down); // BOW, 40
+        QCOMPARE(window.dialogs.Take().size(), 1);
+        QCOMPARE(form.Label19->text(), QStringLiteral("40"));
+        QCOMPARE(window.RequirementTexts().trimmed(), QString());
+
+        PasteText(form.SpinEdit1, QStringLiteral("120"));
+        QCOMPARE(window.dialogs.Take().size(), 1);
+        QCOMPARE(form.SpinEdit1->Text(), QStringLiteral("120"));
+        QCOMPARE(window.RequirementTexts().trimmed(), QString());
+
+        failing = false;
+        PasteText(form.SpinEdit3, QStringLiteral("5"));
+        QVERIFY(!window.RequirementTexts().trimmed().isEmpty());
+        QVERIFY(!form.Edit17->text().isEmpty());
     }
 };
 

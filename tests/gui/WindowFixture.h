@@ -1,6 +1,8 @@
 // What every window test starts from: a program folder of its own, and a
-// guard that closes any modal dialog that opens and records it, so that an
-// unexpected error box fails the test instead of hanging it.
+// guard that closes any modal dialog that opens and records it. A test that
+// expects a dialog takes it from the guard; any dialog left untaken when the
+// guard ends fails the test, so an unexpected error box fails it even when the
+// test never looks.
 #pragma once
 
 #include "NumberField.h"
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 struct ShownDialog {
     QString title;
@@ -31,9 +34,21 @@ class DialogGuard {
         QObject::connect(&timer_, &QTimer::timeout, [this] { CloseModalDialog(); });
         timer_.start(5);
     }
+    DialogGuard(const DialogGuard&) = delete;
+    DialogGuard& operator=(const DialogGuard&) = delete;
+    ~DialogGuard() {
+        for (const ShownDialog& dialog : shown_) {
+            QTest::qFail(qPrintable(QStringLiteral("a dialog that the test did not expect: "
+                                                   "\"%1\": %2")
+                                        .arg(dialog.title, dialog.text)),
+                         __FILE__, __LINE__);
+        }
+    }
 
+    // The dialogs shown since the last Take, which the test thereby expects.
+    QList<ShownDialog> Take() { return std::exchange(shown_, {}); }
+    // A look without taking: what is still shown here fails the test at the end.
     const QList<ShownDialog>& Shown() const { return shown_; }
-    void Forget() { shown_.clear(); }
 
   private:
     void CloseModalDialog() {
@@ -64,14 +79,14 @@ class WindowFixture {
     std::unique_ptr<TForm1> form;
 
     // Builds the window as the program does, running its create sequence.
-    TForm1& Create() {
-        form = std::make_unique<TForm1>(folder.Folder());
+    TForm1& Create(TForm1::PassProbe beforeEachPass = {}) {
+        form = std::make_unique<TForm1>(folder.Folder(), nullptr, std::move(beforeEachPass));
         return *form;
     }
 
     // Creates and shows the window, and waits until it is active.
-    TForm1& Start() {
-        Create();
+    TForm1& Start(TForm1::PassProbe beforeEachPass = {}) {
+        Create(std::move(beforeEachPass));
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get())) {
