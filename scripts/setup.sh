@@ -16,13 +16,15 @@ run_packages=(
 )
 
 # Testing: GoogleTest and Google Benchmark, clang for the fuzzers, a virtual X
-# display, the release-folder checks, MinGW-w64 and Wine for Windows.
+# display, the release-folder checks, MinGW-w64 and Wine for Windows, the
+# AArch64 cross compiler and QEMU for ARM.
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang
   xvfb xauth python3-xlib
   appstream desktop-file-utils
   g++-mingw-w64-x86-64-posix wine wine64
+  g++-aarch64-linux-gnu qemu-user
 )
 
 packages=("${run_packages[@]}")
