@@ -2,7 +2,9 @@
 # Sets up, checks the format of the C++ sources, builds (warnings are errors)
 # and runs every test: in the developer build, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the core's tests built for Windows with MinGW-w64
-# and run under Wine, and the fuzz targets for a bounded time.
+# and run under Wine and for AArch64 Linux and run under QEMU, the swing-speed
+# table compared across these platforms, and the fuzz targets for a bounded
+# time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,12 +17,15 @@ if ! git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
   exit 1
 fi
 
-for preset in dev asan windows; do
+for preset in dev asan windows aarch64; do
   echo "== $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The same swing-speed table, byte for byte, on x86-64, AArch64 and Windows.
+scripts/compare-platforms.sh
 
 # Each fuzz target for a bounded time (SOVRELL_FUZZ_SECONDS, 60 by default).
 scripts/fuzz.sh "${SOVRELL_FUZZ_SECONDS:-60}"
