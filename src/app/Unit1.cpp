@@ -45,7 +45,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::ConnectHandlers() {
     connect(ComboBox1, &WeaponCombo::userChanged, this, &TForm1::ComboBox1Change);
-    for (NumberField* field : {SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6}) {
+    for (NumberField* field : NumberFields) {
         connect(field, &NumberField::changed, this, &TForm1::SpinEdit3Change);
     }
     for (QCheckBox* box : {CheckBox1, CheckBox2}) {
@@ -67,6 +67,9 @@ void TForm1::FormCreate() {
     RunGuarded(this, [this] {
         sovrell::LoadDataFile(WeaponList, appFolder_ + std::string(sovrell::kWeaponFileName));
         FillWeaponCombo();
+        // The events waiting now (the controls' own posted events, such as
+        // their layout requests) are handled before the restore. The window
+        // is not shown yet, so no input of the user's can be among them.
         QCoreApplication::processEvents();
         RestoreLastInputs();
         ShowBaseSpeed();
@@ -146,17 +149,16 @@ void TForm1::RestoreLastInputs() {
     }
     ComboBox1->SelectPosition(
         ComboBox1->FindEntry(sovrell::ReadIniText(lines, sovrell::kLastSelectKey)));
-    const std::array<NumberField*, sovrell::kNumberKeys.size()> fields = {
-        SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i]->WriteValue(sovrell::ReadIniNumber(lines, sovrell::kNumberKeys[i]));
+    for (std::size_t i = 0; i < NumberFields.size(); ++i) {
+        NumberFields[i]->WriteValue(sovrell::ReadIniNumber(lines, sovrell::kNumberKeys[i]));
     }
 }
 
 void TForm1::SaveLastInputs() {
-    sovrell::SavedInputs inputs{ComboBox1->SelectedName(),
-                                {SpinEdit1->Value(), SpinEdit3->Value(), SpinEdit4->Value(),
-                                 SpinEdit5->Value(), SpinEdit6->Value()}};
+    sovrell::SavedInputs inputs{ComboBox1->SelectedName(), {}};
+    for (std::size_t i = 0; i < NumberFields.size(); ++i) {
+        inputs.numbers[i] = NumberFields[i]->Value();
+    }
     sovrell::SaveLineList(appFolder_ + std::string(sovrell::kSettingsFileName),
                           sovrell::BuildSettingsLines(inputs));
 }

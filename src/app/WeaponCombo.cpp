@@ -3,6 +3,8 @@
 #include "TextCase.h"
 #include "WeaponNamesModel.h"
 
+#include <QScopedValueRollback>
+
 WeaponCombo::WeaponCombo(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(8);
@@ -17,18 +19,16 @@ WeaponCombo::WeaponCombo(QWidget* parent) : QComboBox(parent) {
 }
 
 void WeaponCombo::RemoveAllEntries() {
-    programIsSelecting_ = true;
+    const QScopedValueRollback programIsSelecting(programIsSelecting_, true);
     names_->Clear();
-    programIsSelecting_ = false;
 }
 
 void WeaponCombo::AppendEntries(const std::vector<std::string>& names) {
-    programIsSelecting_ = true;
+    const QScopedValueRollback programIsSelecting(programIsSelecting_, true);
     names_->Append(names);
     // A pick-only list selects its first entry by itself; nothing is selected
     // until the user or the restore of the last inputs selects.
     setCurrentIndex(-1);
-    programIsSelecting_ = false;
 }
 
 std::string WeaponCombo::SelectedName() const {
@@ -49,7 +49,6 @@ int WeaponCombo::FindEntry(std::string_view name) const {
 }
 
 void WeaponCombo::SelectPosition(int position) {
-    programIsSelecting_ = true;
+    const QScopedValueRollback programIsSelecting(programIsSelecting_, true);
     setCurrentIndex(position);
-    programIsSelecting_ = false;
 }

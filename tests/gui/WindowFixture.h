@@ -33,7 +33,6 @@ class DialogGuard {
     }
 
     const QList<ShownDialog>& Shown() const { return shown_; }
-    void Forget() { shown_.clear(); }
 
   private:
     void CloseModalDialog() {
