@@ -30,8 +30,6 @@ void WriteText(QLineEdit* box, const QString& text) {
 
 TForm1::TForm1(std::string appFolder, QWidget* parent)
     : QWidget(parent), appFolder_(std::move(appFolder)) {
-    // Type-ahead in the weapon selector starts a new search after 500 ms.
-    QApplication::setKeyboardInputInterval(500);
     BuildControls();
     SetTabOrder();
     // Handlers are attached only once every control has its design settings,
