@@ -375,22 +375,24 @@ class NumberFieldTest : public QObject {
     void aHeldButtonRepeatsAfter400msThenEvery100ms() {
         FieldWindow at;
         const QPoint up = ButtonCentre(at.field, QStyle::SC_SpinBoxUp);
-        QSignalSpy changes(at.field, &NumberField::changed);
         QElapsedTimer held;
-        QTest::mousePress(at.field, Qt::LeftButton, {}, up);
+        QList<qint64> stepTimes;
+        connect(at.field, &NumberField::changed, this, [&] { stepTimes << held.elapsed(); });
         held.start();
-        QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, 5000);
-        const qint64 first = held.elapsed();
-        QVERIFY2(first >= 390, qPrintable(QString::number(first)));
-        QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 2, 5000);
-        QVERIFY2(held.elapsed() - first >= 90, qPrintable(QString::number(held.elapsed())));
+        QTest::mousePress(at.field, Qt::LeftButton, {}, up);
+        QTRY_VERIFY_WITH_TIMEOUT(stepTimes.size() >= 2, 5000);
+        // Timers never fire early; a busy machine only makes them late.
+        QVERIFY2(stepTimes[0] >= 395, qPrintable(QString::number(stepTimes[0])));
+        QVERIFY2(stepTimes[1] - stepTimes[0] >= 95,
+                 qPrintable(QString::number(stepTimes[1] - stepTimes[0])));
         // Released over the button: one step more than the held steps gave.
         const std::int32_t whileHeld = at.field->Value();
+        const qsizetype stepsWhileHeld = stepTimes.size();
+        QCOMPARE(whileHeld, 12 + 5 * static_cast<std::int32_t>(stepsWhileHeld));
         QTest::mouseRelease(at.field, Qt::LeftButton, {}, up);
         QCOMPARE(at.field->Value(), whileHeld + 5);
-        const int steps = changes.count();
         QTest::qWait(250);
-        QCOMPARE(changes.count(), steps);
+        QCOMPARE(stepTimes.size(), stepsWhileHeld + 1);
     }
 
     void aHeldButtonPausesWhileThePointerIsOffIt() {
