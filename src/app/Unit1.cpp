@@ -65,9 +65,10 @@ void TForm1::FormCreate() {
     RunGuarded(this, [this] {
         sovrell::LoadDataFile(WeaponList, appFolder_ + std::string(sovrell::kWeaponFileName));
         FillWeaponCombo();
-        // The events waiting now (the controls' own posted events, such as
-        // their layout requests) are handled before the restore. The window
-        // is not shown yet, so no input of the user's can be among them.
+        // The events waiting now are handled before the restore: the
+        // controls' requests to be polished by the style, and the weapon
+        // list's delayed layout. The window is not shown yet, so no input of
+        // the user's can be among them.
         QCoreApplication::processEvents();
         RestoreLastInputs();
         ShowBaseSpeed();
