@@ -67,7 +67,7 @@ void TForm1::FormCreate() {
         FillWeaponCombo();
         // The events waiting now are handled before the restore: the
         // controls' requests to be polished by the style, and the weapon
-        // list's delayed layout. The window is not shown yet, so no input of
+        // list's delayed updates. The window is not shown yet, so no input of
         // the user's can be among them.
         QCoreApplication::processEvents();
         RestoreLastInputs();
