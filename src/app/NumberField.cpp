@@ -1,20 +1,26 @@
 #include "NumberField.h"
 
 #include "IntegerText.h"
+#include "TypedText.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProxyStyle>
+#include <QStyleOptionSpinBox>
 
 #include <limits>
 
 namespace {
 
-// A held button steps again after 400 ms, then every 100 ms.
+// A held button steps again after 400 ms, then every 100 ms; no modifier
+// key makes a step larger.
 class NumberFieldStyle : public QProxyStyle {
   public:
+    NumberFieldStyle() : QProxyStyle(QApplication::style()->name()) {}
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         switch (hint) {
@@ -22,11 +28,18 @@ class NumberFieldStyle : public QProxyStyle {
             return 400;
         case SH_SpinBox_ClickAutoRepeatRate:
             return 100;
+        case SH_SpinBox_StepModifier:
+            return Qt::NoModifier;
         default:
             return QProxyStyle::styleHint(hint, option, widget, returnData);
         }
     }
 };
+
+bool IsNumberCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' ||
+           QLocale().decimalPoint() == QString(c);
+}
 
 } // namespace
 
@@ -73,38 +86,177 @@ QValidator::State NumberField::validate(QString&, int&) const {
 
 void NumberField::fixup(QString&) const {}
 
-bool NumberField::IsRefused(const QKeyEvent& event) const {
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
-        return true;
+void NumberField::initStyleOption(QStyleOptionSpinBox* option) const {
+    QAbstractSpinBox::initStyleOption(option);
+    if (heldButton_ != QStyle::SC_None && pointerOnHeldButton_) {
+        option->activeSubControls = heldButton_;
+        option->state |= QStyle::State_Sunken;
     }
-    const QString text = event.text();
-    if (text.isEmpty() || (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        return false;
-    }
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control) {
-            return false;
+}
+
+void NumberField::Refuse() {
+    QApplication::beep();
+    emit refused();
+}
+
+QString NumberField::TakeTyped(const QString& typed) {
+    QString taken;
+    for (const QChar c : typed) {
+        if (IsNumberCharacter(c)) {
+            taken += c;
+        } else {
+            Refuse();
         }
-        const bool accepted = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' ||
-                              QLocale().decimalPoint() == QString(c);
-        if (!accepted) {
-            return true;
-        }
     }
-    return false;
+    return taken;
 }
 
 void NumberField::keyPressEvent(QKeyEvent* event) {
-    if (IsRefused(*event)) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         event->accept();
-        QApplication::beep();
-        emit refused();
+        Refuse();
         return;
-    }
+    // One step for every press, also while the key repeats.
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        event->accept();
+        stepBy(event->key() == Qt::Key_Up ? 1 : -1);
+        return;
     // Only the Up and Down keys step; Page Up and Page Down do nothing here.
-    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
         event->ignore();
         return;
+    default:
+        break;
     }
-    QAbstractSpinBox::keyPressEvent(event);
+    const QString typed = TypedText(*event);
+    if (typed.isEmpty()) {
+        QAbstractSpinBox::keyPressEvent(event);
+        return;
+    }
+    const QString taken = TakeTyped(typed);
+    if (taken == typed) {
+        QAbstractSpinBox::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!taken.isEmpty()) {
+        QKeyEvent narrowed(event->type(), event->key(), event->modifiers(), taken,
+                           event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QAbstractSpinBox::keyPressEvent(&narrowed);
+    }
+}
+
+bool NumberField::event(QEvent* event) {
+    if (event->type() == QEvent::InputMethod) {
+        return InputMethodEvent(static_cast<QInputMethodEvent*>(event));
+    }
+    return QAbstractSpinBox::event(event);
+}
+
+// What an input method commits is typed text too. When a character of it is
+// refused, the text around the cursor is left as it is.
+bool NumberField::InputMethodEvent(QInputMethodEvent* event) {
+    const QString committed = event->commitString();
+    const QString taken = TakeTyped(committed);
+    if (taken == committed) {
+        return QAbstractSpinBox::event(event);
+    }
+    QInputMethodEvent narrowed(event->preeditString(), event->attributes());
+    narrowed.setCommitString(taken);
+    const bool handled = QAbstractSpinBox::event(&narrowed);
+    event->setAccepted(narrowed.isAccepted());
+    return handled;
+}
+
+QStyle::SubControl NumberField::ButtonAt(const QPoint& position) const {
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QStyle::SubControl part =
+        style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, position, this);
+    return part == QStyle::SC_SpinBoxUp || part == QStyle::SC_SpinBoxDown ? part : QStyle::SC_None;
+}
+
+void NumberField::StepWith(QStyle::SubControl button) {
+    stepBy(button == QStyle::SC_SpinBoxUp ? 1 : -1);
+}
+
+void NumberField::ReleaseButton() {
+    repeat_.stop();
+    repeating_ = false;
+    if (heldButton_ != QStyle::SC_None) {
+        heldButton_ = QStyle::SC_None;
+        update();
+    }
+}
+
+void NumberField::mousePressEvent(QMouseEvent* event) {
+    ReleaseButton();
+    const QStyle::SubControl button =
+        event->button() == Qt::LeftButton ? ButtonAt(event->position().toPoint()) : QStyle::SC_None;
+    if (button == QStyle::SC_None) {
+        QAbstractSpinBox::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    heldButton_ = button;
+    pointerOnHeldButton_ = true;
+    repeat_.start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this),
+                  Qt::PreciseTimer, this);
+    update();
+}
+
+void NumberField::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractSpinBox::mouseMoveEvent(event);
+    if (heldButton_ == QStyle::SC_None) {
+        return;
+    }
+    const bool onButton = ButtonAt(event->position().toPoint()) == heldButton_;
+    if (onButton != pointerOnHeldButton_) {
+        pointerOnHeldButton_ = onButton;
+        update();
+    }
+}
+
+// Releasing the mouse button over the button that was pressed steps once more.
+void NumberField::mouseReleaseEvent(QMouseEvent* event) {
+    if (heldButton_ == QStyle::SC_None || event->button() != Qt::LeftButton) {
+        QAbstractSpinBox::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const QStyle::SubControl button = heldButton_;
+    ReleaseButton();
+    if (ButtonAt(event->position().toPoint()) == button) {
+        StepWith(button);
+    }
+}
+
+void NumberField::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != repeat_.timerId()) {
+        QAbstractSpinBox::timerEvent(event);
+        return;
+    }
+    if (!repeating_) {
+        repeating_ = true;
+        repeat_.start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, this),
+                      Qt::PreciseTimer, this);
+    }
+    if (pointerOnHeldButton_) {
+        StepWith(heldButton_);
+    }
+}
+
+// A dialog that takes the focus, or another window, ends the holding.
+void NumberField::focusOutEvent(QFocusEvent* event) {
+    ReleaseButton();
+    QAbstractSpinBox::focusOutEvent(event);
+}
+
+void NumberField::hideEvent(QHideEvent* event) {
+    ReleaseButton();
+    QAbstractSpinBox::hideEvent(event);
 }

@@ -2,9 +2,20 @@
 // text of a 32-bit signed integer. It accepts any text (a paste is taken
 // whole, leaving the field corrects nothing); its value is that text read as
 // integer text, 0 when it is not valid.
+//
+// Stepping: the Up and Down keys step once for every key press, whatever
+// modifier is held. A click on a button steps when the mouse button is
+// released over it; while a button is held with the pointer on it, a step
+// follows 400 ms after the press and then one every 100 ms.
+//
+// Typing: every character that reaches the field, by key or by an input
+// method, is taken only when it is a digit 0 to 9, "+", "-" or the locale's
+// decimal separator; any other is refused with a beep, and so is Enter.
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QBasicTimer>
+#include <QStyle>
 
 #include <cstdint>
 
@@ -32,13 +43,33 @@ class NumberField : public QAbstractSpinBox {
     void refused();
 
   protected:
+    bool event(QEvent* event) override;
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+    void initStyleOption(QStyleOptionSpinBox* option) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
-    bool IsRefused(const QKeyEvent& event) const;
+    // The characters of the text that the field takes; refuses the others.
+    QString TakeTyped(const QString& typed);
+    bool InputMethodEvent(QInputMethodEvent* event);
+    void Refuse();
+
+    QStyle::SubControl ButtonAt(const QPoint& position) const;
+    void StepWith(QStyle::SubControl button);
+    void ReleaseButton();
 
     int step_;
+    // The button held down with the mouse, and whether the pointer is on it.
+    QStyle::SubControl heldButton_ = QStyle::SC_None;
+    bool pointerOnHeldButton_ = false;
+    QBasicTimer repeat_;
+    bool repeating_ = false;
 };

@@ -33,8 +33,6 @@ void WriteText(QLineEdit* box, const QString& text) {
 TForm1::TForm1(std::string appFolder, QWidget* parent, PassProbe beforeEachPass)
     : QWidget(parent), appFolder_(std::move(appFolder)),
       beforeEachPass_(std::move(beforeEachPass)) {
-    // Type-ahead in the weapon selector starts a new search after 500 ms.
-    QApplication::setKeyboardInputInterval(500);
     BuildControls();
     SetTabOrder();
     // Handlers are attached only once every control has its design settings,
@@ -48,7 +46,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::ConnectHandlers() {
     connect(ComboBox1, &WeaponCombo::userChanged, this, &TForm1::ComboBox1Change);
-    for (NumberField* field : {SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6}) {
+    for (NumberField* field : NumberFields) {
         connect(field, &NumberField::changed, this, &TForm1::SpinEdit3Change);
     }
     for (QCheckBox* box : {CheckBox1, CheckBox2}) {
@@ -72,6 +70,10 @@ void TForm1::FormCreate() {
     RunGuarded(this, [this] {
         sovrell::LoadDataFile(WeaponList, appFolder_ + std::string(sovrell::kWeaponFileName));
         FillWeaponCombo();
+        // The events waiting now are handled before the restore: the
+        // controls' requests to be polished by the style, and the weapon
+        // list's delayed updates. The window is not shown yet, so no input of
+        // the user's can be among them.
         QCoreApplication::processEvents();
         RaiseHandlerError();
         RestoreLastInputs();
@@ -189,18 +191,17 @@ void TForm1::RestoreLastInputs() {
     }
     ComboBox1->SelectPosition(
         ComboBox1->FindEntry(sovrell::ReadIniText(lines, sovrell::kLastSelectKey)));
-    const std::array<NumberField*, sovrell::kNumberKeys.size()> fields = {
-        SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i]->WriteValue(sovrell::ReadIniNumber(lines, sovrell::kNumberKeys[i]));
+    for (std::size_t i = 0; i < NumberFields.size(); ++i) {
+        NumberFields[i]->WriteValue(sovrell::ReadIniNumber(lines, sovrell::kNumberKeys[i]));
         RaiseHandlerError();
     }
 }
 
 void TForm1::SaveLastInputs() {
-    sovrell::SavedInputs inputs{ComboBox1->SelectedName(),
-                                {SpinEdit1->Value(), SpinEdit3->Value(), SpinEdit4->Value(),
-                                 SpinEdit5->Value(), SpinEdit6->Value()}};
+    sovrell::SavedInputs inputs{ComboBox1->SelectedName(), {}};
+    for (std::size_t i = 0; i < NumberFields.size(); ++i) {
+        inputs.numbers[i] = NumberFields[i]->Value();
+    }
     sovrell::SaveLineList(appFolder_ + std::string(sovrell::kSettingsFileName),
                           sovrell::BuildSettingsLines(inputs));
 }

@@ -3,6 +3,7 @@
 // swing-speed table.
 #pragma once
 
+#include "DInifile.h"
 #include "LineList.h"
 #include "SwingSpeed.h"
 #include "WeaponFile.h"
@@ -21,6 +22,22 @@ class QLabel;
 class QLineEdit;
 class WeaponCombo;
 
+// The controls keep their design names. What each one holds:
+//   ComboBox1          the weapon
+//   Label19            the weapon's base speed
+//   SpinEdit1          the character's stamina
+//   SpinEdit3          the weapon's speed addition, percent
+//   SpinEdit4          the equipment's speed addition, percent
+//   SpinEdit5          the accessory's speed addition, percent
+//   SpinEdit6          the potion, percent
+//   CheckBox1          "Divine Fury"
+//   CheckBox2          "Use Pot": whether the potion counts
+//   Edit1 to Edit16    the stamina each swing delay needs, 1.25 to 5.00 s
+//                      (captioned by Label2 to Label17)
+//   Edit17             the attained speed
+//   GroupBox1 to 4     the frames "Weapon", "Additional speed",
+//                      "Attach speed list" and "player"
+// The other labels are captions only.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -54,9 +71,11 @@ class TForm1 : public QWidget {
     NumberField* SpinEdit6 = nullptr;
     QLabel* Label19 = nullptr;
     QLineEdit* Edit17 = nullptr;
-    // Speed row k (0 to 15): the label Label<k+2> and the requirement box Edit<k+1>.
-    std::array<QLabel*, sovrell::kSpeedRowCount> SpeedRowLabels{};
+    // Edit1 to Edit16: speed row k (0 to 15) is Edit<k+1>.
     std::array<QLineEdit*, sovrell::kSpeedRowCount> RequirementBoxes{};
+    // The five number fields in the order of the settings file's keys:
+    // SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6.
+    std::array<NumberField*, sovrell::kNumberKeys.size()> NumberFields{};
 
   protected:
     void closeEvent(QCloseEvent* event) override;

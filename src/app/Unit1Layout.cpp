@@ -141,6 +141,7 @@ void TForm1::BuildControls() {
     Edit17 = at.Make(GroupBox4, "Edit17", 352, 16, 57, 20,
                      ReadOnlyBox(nullptr, palette().color(QPalette::Base)));
     at.Label(GroupBox4, QStringLiteral("Label20"), 304, 19, tr("Speed"))->setBuddy(Edit17);
+    NumberFields = {SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
 
     // Attach speed list: four columns of four rows, top to bottom, then left to right.
     for (int row = 0; row < sovrell::kSpeedRowCount; ++row) {
@@ -155,7 +156,6 @@ void TForm1::BuildControls() {
         QLabel* label = at.Label(GroupBox3, QStringLiteral("Label%1").arg(row + 2), 8 + 96 * column,
                                  27 + 24 * line, caption);
         label->setBuddy(box);
-        SpeedRowLabels[static_cast<std::size_t>(row)] = label;
         RequirementBoxes[static_cast<std::size_t>(row)] = box;
     }
 }

@@ -1,10 +1,68 @@
 #include "WeaponCombo.h"
 
 #include "TextCase.h"
+#include "TypedText.h"
 #include "WeaponNamesModel.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListView>
+#include <QProxyStyle>
+#include <QScopedValueRollback>
+
+namespace {
+
+constexpr quint64 kNewSearchPauseMs = 500;
+
+// The open list drops down below the selector, at most maxVisibleItems()
+// entries tall, also under styles (Fusion) whose own list would cover the
+// screen.
+class DropDownListStyle : public QProxyStyle {
+  public:
+    DropDownListStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+// The open list: typing moves its highlight by the selector's own search.
+class WeaponListView : public QListView {
+  public:
+    explicit WeaponListView(WeaponCombo* combo) : combo_(combo) {}
+
+    // The item views' own search (which goes to the next match) is not used.
+    void keyboardSearch(const QString&) override {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const std::optional<int> found = combo_->TypeAhead(*event);
+        if (!found) {
+            QListView::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (*found >= 0) {
+            setCurrentIndex(model()->index(*found, 0));
+        }
+    }
+
+  private:
+    WeaponCombo* combo_;
+};
+
 WeaponCombo::WeaponCombo(QWidget* parent) : QComboBox(parent) {
+    auto* listStyle = new DropDownListStyle;
+    listStyle->setParent(this);
+    setStyle(listStyle);
     setEditable(false);
+    setView(new WeaponListView(this));
     setMaxVisibleItems(8);
     setInsertPolicy(NoInsert);
     names_ = new WeaponNamesModel(this);
@@ -17,18 +75,16 @@ WeaponCombo::WeaponCombo(QWidget* parent) : QComboBox(parent) {
 }
 
 void WeaponCombo::RemoveAllEntries() {
-    programIsSelecting_ = true;
+    const QScopedValueRollback programIsSelecting(programIsSelecting_, true);
     names_->Clear();
-    programIsSelecting_ = false;
 }
 
 void WeaponCombo::AppendEntries(const std::vector<std::string>& names) {
-    programIsSelecting_ = true;
+    const QScopedValueRollback programIsSelecting(programIsSelecting_, true);
     names_->Append(names);
     // A pick-only list selects its first entry by itself; nothing is selected
     // until the user or the restore of the last inputs selects.
     setCurrentIndex(-1);
-    programIsSelecting_ = false;
 }
 
 std::string WeaponCombo::SelectedName() const {
@@ -49,7 +105,31 @@ int WeaponCombo::FindEntry(std::string_view name) const {
 }
 
 void WeaponCombo::SelectPosition(int position) {
-    programIsSelecting_ = true;
+    const QScopedValueRollback programIsSelecting(programIsSelecting_, true);
     setCurrentIndex(position);
-    programIsSelecting_ = false;
+}
+
+std::optional<int> WeaponCombo::TypeAhead(const QKeyEvent& event) {
+    const QString typed = TypedText(event);
+    // The key's own time stamp: the pause is the user's, not the program's.
+    const quint64 time = event.timestamp();
+    const bool searching = !searchText_.isEmpty() && time - lastTypedTime_ < kNewSearchPauseMs;
+    if (typed.isEmpty() || (typed == QLatin1String(" ") && !searching)) {
+        return std::nullopt;
+    }
+    searchText_ = searching ? searchText_ + typed : typed;
+    lastTypedTime_ = time;
+    return names_->FirstStartingWith(searchText_);
+}
+
+void WeaponCombo::keyPressEvent(QKeyEvent* event) {
+    const std::optional<int> found = TypeAhead(*event);
+    if (!found) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (*found >= 0 && *found != currentIndex()) {
+        setCurrentIndex(*found);
+    }
 }

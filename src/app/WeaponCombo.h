@@ -2,10 +2,17 @@
 // kept as the bytes of the weapon file; the list shows them decoded with the
 // system's 8-bit encoding. Its userChanged() signal fires only when the user
 // changes the selection, never when the program fills or selects.
+//
+// Typing letters selects the first entry that begins with them, the case of
+// letters ignored; a pause of 500 ms or more between two typed keys starts a
+// new search, and a space continues a search under way (otherwise it opens the
+// list). Selecting the entry that is already selected fires nothing. The open
+// list shows at most 8 entries and scrolls beyond that, under every style.
 #pragma once
 
 #include <QComboBox>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +42,18 @@ class WeaponCombo : public QComboBox {
   signals:
     void userChanged();
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
+    friend class WeaponListView;
+
+    // For a key that types into the search: the first entry that begins with
+    // the letters typed so far (-1 when none does). Nothing for other keys.
+    std::optional<int> TypeAhead(const QKeyEvent& event);
+
     WeaponNamesModel* names_ = nullptr;
     bool programIsSelecting_ = false;
+    QString searchText_;
+    quint64 lastTypedTime_ = 0;
 };

@@ -28,6 +28,19 @@ QVariant WeaponNamesModel::data(const QModelIndex& index, int role) const {
         (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return QVariant();
     }
-    const std::string& name = names_[static_cast<std::size_t>(index.row())];
+    return Shown(index.row());
+}
+
+int WeaponNamesModel::FirstStartingWith(const QString& prefix) const {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (Shown(row).startsWith(prefix, Qt::CaseInsensitive)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QString WeaponNamesModel::Shown(int row) const {
+    const std::string& name = names_[static_cast<std::size_t>(row)];
     return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
 }

@@ -442,7 +442,6 @@ class MainWindowTest : public QObject {
         QCOMPARE(form.RecalculationCount(), 2);
 
         // Type-ahead: the first entry that begins with the letters typed.
-        QCOMPARE(QApplication::keyboardInputInterval(), 500);
         QTest::keyClicks(form.ComboBox1, QStringLiteral("cr"));
         QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Crossbow"));
         QCOMPARE(form.Label19->text(), QStringLiteral("20"));

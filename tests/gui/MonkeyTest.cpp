@@ -102,8 +102,7 @@ class Monkey {
 
     void Perform(const Action& action) {
         TForm1& form = Form();
-        const std::array<NumberField*, 5> fields = {form.SpinEdit1, form.SpinEdit3, form.SpinEdit4,
-                                                    form.SpinEdit5, form.SpinEdit6};
+        const auto& fields = form.NumberFields;
         const std::array<QWidget*, 9> inputs = {form.ComboBox1, form.SpinEdit1, form.SpinEdit3,
                                                 form.SpinEdit4, form.SpinEdit5, form.SpinEdit6,
                                                 form.CheckBox1, form.CheckBox2, form.Edit17};

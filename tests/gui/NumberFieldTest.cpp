@@ -1,14 +1,60 @@
 #include "WindowFixture.h"
 
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionSpinBox>
+#include <QWheelEvent>
 
 #include <limits>
+
+namespace {
+
+QPoint ButtonCentre(NumberField* field, QStyle::SubControl part) {
+    QStyleOptionSpinBox option;
+    option.initFrom(field);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return field->style()->subControlRect(QStyle::CC_SpinBox, &option, part, field).center();
+}
+
+// A shown window with one number field that holds "12", the cursor at its end.
+struct FieldWindow {
+    QWidget window;
+    NumberField* field = new NumberField(5, &window);
+    QLineEdit* other = new QLineEdit(&window);
+
+    FieldWindow() {
+        field->setGeometry(10, 10, 80, 30);
+        other->setGeometry(10, 50, 80, 30);
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window)) {
+            qWarning("the window did not become active");
+        }
+        PasteText(field, QStringLiteral("12"));
+        field->setFocus();
+        field->findChild<QLineEdit*>()->end(false);
+    }
+};
+
+enum class StepBy { Key, Click, Wheel };
+
+} // namespace
+
+Q_DECLARE_METATYPE(StepBy)
 
 class NumberFieldTest : public QObject {
     Q_OBJECT
 
+    QString startStyle_;
+
   private slots:
+    void initTestCase() { startStyle_ = QApplication::style()->name(); }
+    void cleanup() { QApplication::setStyle(startStyle_); }
+
     void theValueIsTheTextReadAsIntegerText() {
         NumberField field(5, nullptr);
         const std::pair<const char*, std::int32_t> cases[] = {
@@ -131,6 +177,239 @@ class NumberFieldTest : public QObject {
         QCOMPARE(field->Text(), QStringLiteral("-1+") + QLocale().decimalPoint());
         QCOMPARE(refusals.count(), 4);
         QCOMPARE(field->Value(), 0);
+    }
+
+    void noModifierEnlargesAStep_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<StepBy>("by");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("up");
+        const std::pair<const char*, StepBy> ways[] = {
+            {"key", StepBy::Key}, {"click", StepBy::Click}, {"wheel", StepBy::Wheel}};
+        const std::pair<const char*, Qt::KeyboardModifiers> held[] = {
+            {"no modifier", Qt::NoModifier},
+            {"Ctrl", Qt::ControlModifier},
+            {"Shift", Qt::ShiftModifier},
+            {"Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier},
+            {"Alt", Qt::AltModifier}};
+        for (const char* style : {"fusion", "windows"}) {
+            for (const auto& [way, by] : ways) {
+                for (const auto& [name, modifiers] : held) {
+                    for (const bool up : {true, false}) {
+                        QTest::addRow("%s, %s, %s, %s", style, way, name, up ? "up" : "down")
+                            << QString::fromLatin1(style) << by << modifiers << up;
+                    }
+                }
+            }
+        }
+    }
+
+    void noModifierEnlargesAStep() {
+        QFETCH(QString, style);
+        QFETCH(StepBy, by);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, up);
+        QApplication::setStyle(style);
+        FieldWindow at;
+        auto* fieldStyle = qobject_cast<QProxyStyle*>(at.field->style());
+        QVERIFY(fieldStyle != nullptr);
+        QCOMPARE(fieldStyle->baseStyle()->name(), style);
+        QSignalSpy changes(at.field, &NumberField::changed);
+        switch (by) {
+        case StepBy::Key:
+            QTest::keyClick(at.field, up ? Qt::Key_Up : Qt::Key_Down, modifiers);
+            break;
+        case StepBy::Click:
+            QTest::mouseClick(
+                at.field, Qt::LeftButton, modifiers,
+                ButtonCentre(at.field, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown));
+            break;
+        case StepBy::Wheel: {
+            const QPoint inside(20, 15);
+            QWheelEvent wheel(inside, at.field->mapToGlobal(inside), QPoint(),
+                              QPoint(0, up ? 120 : -120), Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(at.field, &wheel);
+            break;
+        }
+        }
+        QCOMPARE(at.field->Text(), up ? QStringLiteral("17") : QStringLiteral("7"));
+        QCOMPARE(changes.count(), 1);
+    }
+
+    void everyTypedCharacterPassesTheFilter_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("refusals");
+        const auto none = Qt::KeyboardModifiers(Qt::NoModifier);
+        const auto altGr = Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier);
+        const QString separator = QLocale().decimalPoint();
+        QTest::newRow("digit") << int(Qt::Key_7) << none << "7"
+                               << "127" << 0;
+        QTest::newRow("plus") << int(Qt::Key_Plus) << none << "+"
+                              << "12+" << 0;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << none << "-"
+                               << "12-" << 0;
+        QTest::newRow("the locale's decimal separator")
+            << int(Qt::Key_Period) << none << separator << QStringLiteral("12") + separator << 0;
+        QTest::newRow("keypad digit")
+            << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "5"
+            << "125" << 0;
+        QTest::newRow("digit with Ctrl+Alt") << int(Qt::Key_5) << altGr << "5"
+                                             << "125" << 0;
+        QTest::newRow("letter") << int(Qt::Key_A) << none << "a"
+                                << "12" << 1;
+        QTest::newRow("space") << int(Qt::Key_Space) << none << " "
+                               << "12" << 1;
+        QTest::newRow("letter 'e'") << int(Qt::Key_E) << none << "e"
+                                    << "12" << 1;
+        QTest::newRow("full-width digit")
+            << int(Qt::Key_1) << none << QString::fromUtf8("\xEF\xBC\x91") << "12" << 1;
+        QTest::newRow("Arabic-Indic digit")
+            << int(Qt::Key_3) << none << QString::fromUtf8("\xD9\xA3") << "12" << 1;
+        QTest::newRow("AltGr symbol (Ctrl+Alt)") << int(Qt::Key_Q) << altGr << "@"
+                                                 << "12" << 1;
+        QTest::newRow("AltGr letter")
+            << int(Qt::Key_E) << altGr << QString::fromUtf8("\xE2\x82\xAC") << "12" << 1;
+        QTest::newRow("Alt with a letter")
+            << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier) << "a"
+            << "12" << 1;
+        QTest::newRow("Meta with a letter")
+            << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::MetaModifier) << "a"
+            << "12" << 1;
+        QTest::newRow("Return") << int(Qt::Key_Return) << none << "\r"
+                                << "12" << 1;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                               << "\r"
+                               << "12" << 1;
+        QTest::newRow("two characters, one refused") << int(Qt::Key_unknown) << none << "3x"
+                                                     << "123" << 1;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b"
+                                   << "1" << 0;
+        QTest::newRow("Ctrl+A selects")
+            << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << "a"
+            << "12" << 0;
+    }
+
+    void everyTypedCharacterPassesTheFilter() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QFETCH(int, refusals);
+        FieldWindow at;
+        QSignalSpy changes(at.field, &NumberField::changed);
+        QSignalSpy refused(at.field, &NumberField::refused);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QCOMPARE(at.field->Text(), after);
+        QCOMPARE(refused.count(), refusals);
+        QCOMPARE(changes.count(), after == QLatin1String("12") ? 0 : 1);
+    }
+
+    void whatAnInputMethodCommitsPassesTheFilter_data() {
+        QTest::addColumn<QString>("preedit");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("digits") << ""
+                                << "120"
+                                << "12120" << 0;
+        QTest::newRow("full-width digits")
+            << "" << QString::fromUtf8("\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x90") << "12" << 3;
+        QTest::newRow("a letter among digits") << ""
+                                               << "3a4"
+                                               << "1234" << 1;
+        QTest::newRow("Japanese text") << "" << QString::fromUtf8("\xE5\xBC\x93") << "12" << 1;
+        QTest::newRow("composing only") << QString::fromUtf8("\xEF\xBC\x91") << ""
+                                        << "12" << 0;
+    }
+
+    void whatAnInputMethodCommitsPassesTheFilter() {
+        QFETCH(QString, preedit);
+        QFETCH(QString, commit);
+        QFETCH(QString, after);
+        QFETCH(int, refusals);
+        FieldWindow at;
+        QVERIFY(at.field->testAttribute(Qt::WA_InputMethodEnabled));
+        QSignalSpy changes(at.field, &NumberField::changed);
+        QSignalSpy refused(at.field, &NumberField::refused);
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+        QCOMPARE(at.field->Text(), after);
+        QCOMPARE(refused.count(), refusals);
+        QCOMPARE(changes.count(), after == QLatin1String("12") ? 0 : 1);
+    }
+
+    void aClickStepsWhenReleasedOverTheButton_data() {
+        QTest::addColumn<QStyle::SubControl>("pressed");
+        QTest::addColumn<QStyle::SubControl>("released");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("up") << QStyle::SC_SpinBoxUp << QStyle::SC_SpinBoxUp << "17";
+        QTest::newRow("down") << QStyle::SC_SpinBoxDown << QStyle::SC_SpinBoxDown << "7";
+        QTest::newRow("up, released over the text")
+            << QStyle::SC_SpinBoxUp << QStyle::SC_None << "12";
+        QTest::newRow("up, released over down")
+            << QStyle::SC_SpinBoxUp << QStyle::SC_SpinBoxDown << "12";
+    }
+
+    void aClickStepsWhenReleasedOverTheButton() {
+        QFETCH(QStyle::SubControl, pressed);
+        QFETCH(QStyle::SubControl, released);
+        QFETCH(QString, after);
+        FieldWindow at;
+        at.other->setFocus();
+        const QPoint releasePoint =
+            released == QStyle::SC_None ? QPoint(5, 15) : ButtonCentre(at.field, released);
+        QTest::mousePress(at.field, Qt::LeftButton, {}, ButtonCentre(at.field, pressed));
+        QVERIFY(at.field->hasFocus());
+        QCOMPARE(at.field->Text(), QStringLiteral("12"));
+        QTest::mouseMove(at.field, releasePoint);
+        QTest::mouseRelease(at.field, Qt::LeftButton, {}, releasePoint);
+        QCOMPARE(at.field->Text(), after);
+    }
+
+    void aHeldButtonRepeatsAfter400msThenEvery100ms() {
+        FieldWindow at;
+        const QPoint up = ButtonCentre(at.field, QStyle::SC_SpinBoxUp);
+        QElapsedTimer held;
+        QList<qint64> stepTimes;
+        connect(at.field, &NumberField::changed, this, [&] { stepTimes << held.elapsed(); });
+        held.start();
+        QTest::mousePress(at.field, Qt::LeftButton, {}, up);
+        QTRY_VERIFY_WITH_TIMEOUT(stepTimes.size() >= 2, 5000);
+        // Timers never fire early; a busy machine only makes them late.
+        QVERIFY2(stepTimes[0] >= 395, qPrintable(QString::number(stepTimes[0])));
+        QVERIFY2(stepTimes[1] - stepTimes[0] >= 95,
+                 qPrintable(QString::number(stepTimes[1] - stepTimes[0])));
+        // Released over the button: one step more than the held steps gave.
+        const std::int32_t whileHeld = at.field->Value();
+        const qsizetype stepsWhileHeld = stepTimes.size();
+        QCOMPARE(whileHeld, 12 + 5 * static_cast<std::int32_t>(stepsWhileHeld));
+        QTest::mouseRelease(at.field, Qt::LeftButton, {}, up);
+        QCOMPARE(at.field->Value(), whileHeld + 5);
+        QTest::qWait(250);
+        QCOMPARE(stepTimes.size(), stepsWhileHeld + 1);
+    }
+
+    void aHeldButtonPausesWhileThePointerIsOffIt() {
+        FieldWindow at;
+        const QPoint up = ButtonCentre(at.field, QStyle::SC_SpinBoxUp);
+        const QPoint text(5, 15);
+        QSignalSpy changes(at.field, &NumberField::changed);
+        QTest::mousePress(at.field, Qt::LeftButton, {}, up);
+        QTest::mouseMove(at.field, text);
+        QTest::qWait(600);
+        QCOMPARE(changes.count(), 0);
+        QTest::mouseMove(at.field, up);
+        QTRY_VERIFY_WITH_TIMEOUT(changes.count() > 0, 5000);
+        QTest::mouseMove(at.field, text);
+        const std::int32_t whenLeft = at.field->Value();
+        QTest::mouseRelease(at.field, Qt::LeftButton, {}, text);
+        QCOMPARE(at.field->Value(), whenLeft);
     }
 
     void leavingTheFieldCorrectsNothing() {

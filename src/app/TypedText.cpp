@@ -1,0 +1,26 @@
+#include "TypedText.h"
+
+#include <QKeyEvent>
+
+QString TypedText(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty()) {
+        return QString();
+    }
+    const QChar first = text.front();
+    // Joiners and direction marks are typed with Ctrl+Shift on some systems.
+    if (first.category() == QChar::Other_Format) {
+        return text;
+    }
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::ControlModifier ||
+        modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        return QString();
+    }
+    const bool surrogatePair =
+        first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
+    if (first.isPrint() || first.category() == QChar::Other_PrivateUse || surrogatePair) {
+        return text;
+    }
+    return QString();
+}

@@ -1,0 +1,202 @@
+// The weapon selector on its own: type-ahead, what fires, and the open list.
+#include "WeaponCombo.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QStringList kSampleWeapons = {"Shortbow", "Long Bow", "Crossbow", "Cannon", "Sling"};
+
+// A shown selector with these entries, this one selected (-1: none).
+struct ComboWindow {
+    QWidget window;
+    WeaponCombo* combo = new WeaponCombo(&window);
+
+    ComboWindow(const QStringList& entries, int selected) {
+        std::vector<std::string> names;
+        for (const QString& entry : entries) {
+            names.push_back(entry.toLocal8Bit().toStdString());
+        }
+        combo->AppendEntries(names);
+        combo->SelectPosition(selected);
+        combo->setGeometry(10, 10, 145, 24);
+        window.resize(300, 80);
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window)) {
+            qWarning("the window did not become active");
+        }
+        combo->setFocus();
+    }
+};
+
+// A key press that types the text, stamped with the time it was pressed at.
+void Type(QWidget* target, const QString& text, quint64 atMs,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QChar first = text.front().toUpper();
+    const int key = first == u' ' ? int(Qt::Key_Space) : int(first.unicode());
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    press.setTimestamp(atMs);
+    QApplication::sendEvent(target, &press);
+}
+
+// The name of the style that draws the widget.
+QString DrawnWith(const QWidget* widget) {
+    const QStyle* style = widget->style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) {
+        style = proxy->baseStyle();
+    }
+    return style->name();
+}
+
+// How many entries the open list shows from top to bottom.
+int WholeRowsShown(QAbstractItemView* view) {
+    const int height = view->viewport()->height();
+    int shown = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QRect entry = view->visualRect(view->model()->index(row, 0));
+        if (entry.top() >= 0 && entry.bottom() < height) {
+            ++shown;
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+class WeaponComboTest : public QObject {
+    Q_OBJECT
+
+    QString startStyle_;
+
+  private slots:
+    void initTestCase() { startStyle_ = QApplication::style()->name(); }
+    void cleanup() { QApplication::setStyle(startStyle_); }
+
+    void typingSelectsTheFirstEntryThatBeginsWithTheLetters_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QList<int>>("times");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("userChanges");
+        const auto none = Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("the selected entry is the first match: nothing fires")
+            << QStringList{"Crossbow", "Cannon"} << 0 << QStringList{"c"} << QList<int>{0} << none
+            << "Crossbow" << 0;
+        QTest::newRow("from nothing selected")
+            << kSampleWeapons << -1 << QStringList{"c"} << QList<int>{0} << none << "Crossbow" << 1;
+        QTest::newRow("the first match, not the next after the selected one")
+            << kSampleWeapons << 3 << QStringList{"s"} << QList<int>{0} << none << "Shortbow" << 1;
+        QTest::newRow("more letters narrow the search")
+            << kSampleWeapons << -1 << QStringList{"c", "a"} << QList<int>{1000, 1100} << none
+            << "Cannon" << 2;
+        QTest::newRow("the case of letters is ignored")
+            << kSampleWeapons << -1 << QStringList{"C", "A"} << QList<int>{1000, 1100} << none
+            << "Cannon" << 2;
+        QTest::newRow("a pause of 499 ms continues the search")
+            << kSampleWeapons << -1 << QStringList{"s", "l"} << QList<int>{1000, 1499} << none
+            << "Sling" << 2;
+        QTest::newRow("a pause of 500 ms starts a new search")
+            << kSampleWeapons << -1 << QStringList{"s", "l"} << QList<int>{1000, 1500} << none
+            << "Long Bow" << 2;
+        QTest::newRow("no entry begins with the letters: the selection stays")
+            << kSampleWeapons << -1 << QStringList{"s", "x"} << QList<int>{0, 10} << none
+            << "Shortbow" << 1;
+        QTest::newRow("a repeated letter searches for both, not for the next entry")
+            << kSampleWeapons << -1 << QStringList{"s", "s"} << QList<int>{0, 10} << none
+            << "Shortbow" << 1;
+        QTest::newRow("a space continues a search")
+            << QStringList{"Longbow", "Long Bow"} << -1 << QStringList{"l", "o", "n", "g", " ", "b"}
+            << QList<int>{0, 10, 20, 30, 40, 50} << none << "Long Bow" << 2;
+        QTest::newRow("letters beyond ASCII, case ignored")
+            << QStringList{"Arc", QString::fromUtf8("\xC3\x89p\xC3\xA9\x65")} << 0
+            << QStringList{QString::fromUtf8("\xC3\xA9")} << QList<int>{0} << none
+            << QString::fromUtf8("\xC3\x89p\xC3\xA9\x65") << 1;
+        QTest::newRow("Ctrl with a letter is no search")
+            << kSampleWeapons << -1 << QStringList{"c"} << QList<int>{0}
+            << Qt::KeyboardModifiers(Qt::ControlModifier) << "" << 0;
+    }
+
+    void typingSelectsTheFirstEntryThatBeginsWithTheLetters() {
+        QFETCH(QStringList, entries);
+        QFETCH(int, selected);
+        QFETCH(QStringList, typed);
+        QFETCH(QList<int>, times);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, after);
+        QFETCH(int, userChanges);
+        ComboWindow at(entries, selected);
+        QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            Type(at.combo, typed[i], static_cast<quint64>(times[i]), modifiers);
+        }
+        QCOMPARE(at.combo->currentText(), after);
+        QCOMPARE(changes.count(), userChanges);
+        QVERIFY(!at.combo->view()->isVisible());
+    }
+
+    void theOpenListSearchesTheSameWayAndPickingTheSelectedEntryFiresNothing() {
+        ComboWindow at({"Crossbow", "Cannon", "Sling"}, 1);
+        QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        at.combo->showPopup();
+        QAbstractItemView* list = at.combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        QCOMPARE(list->currentIndex().row(), 1);
+
+        // Enter on the entry that is selected already.
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(at.combo->currentIndex(), 1);
+        QCOMPARE(changes.count(), 0);
+
+        // Typing moves the highlight to the first match; Enter picks it.
+        at.combo->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        Type(list, QStringLiteral("c"), 0);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QCOMPARE(at.combo->currentIndex(), 1);
+        QCOMPARE(changes.count(), 0);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(at.combo->currentText(), QStringLiteral("Crossbow"));
+        QCOMPARE(changes.count(), 1);
+    }
+
+    void theOpenListShowsAtMostEightEntries_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("entries");
+        for (const char* style : {"fusion", "windows"}) {
+            for (const int entries : {5, 8, 9, 40}) {
+                QTest::addRow("%s, %d entries", style, entries)
+                    << QString::fromLatin1(style) << entries;
+            }
+        }
+    }
+
+    void theOpenListShowsAtMostEightEntries() {
+        QFETCH(QString, style);
+        QFETCH(int, entries);
+        QApplication::setStyle(style);
+        QStringList names;
+        for (int i = 1; i <= entries; ++i) {
+            names << QStringLiteral("Bow %1").arg(i);
+        }
+        ComboWindow at(names, 0);
+        QCOMPARE(DrawnWith(at.combo), style);
+        at.combo->showPopup();
+        QAbstractItemView* list = at.combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        QCOMPARE(WholeRowsShown(list), std::min(entries, 8));
+        QCOMPARE(list->verticalScrollBar()->maximum() > 0, entries > 8);
+        at.combo->hidePopup();
+    }
+};
+
+QTEST_MAIN(WeaponComboTest)
+#include "WeaponComboTest.moc"
