@@ -8,11 +8,12 @@ endif()
 
 install(TARGETS kesp RUNTIME DESTINATION .)
 install(FILES packaging/README.txt DESTINATION .)
-install(FILES packaging/icons/sovrell.svg DESTINATION icons)
-foreach(size 16 24 32 48 64 128 256)
-  install(FILES packaging/icons/sovrell-${size}.png DESTINATION icons)
-endforeach()
+# On Windows the icon is inside the program.
 if(NOT WIN32)
+  install(FILES packaging/icons/sovrell.svg DESTINATION icons)
+  foreach(size 16 24 32 48 64 128 256)
+    install(FILES packaging/icons/sovrell-${size}.png DESTINATION icons)
+  endforeach()
   install(FILES packaging/org.sovrell.Sovrell.metainfo.xml DESTINATION .)
   install(PROGRAMS packaging/install-desktop-entry.sh DESTINATION .)
 endif()
@@ -35,8 +36,13 @@ if(NOT WIN32)
   endif()
 endif()
 
-# On Windows the folder carries the Qt libraries and plugins the program needs.
+# On Windows, with a shared Qt, the folder carries the Qt libraries and plugins
+# the program needs; a static Qt (the windows presets) is inside the program.
 if(WIN32)
+  find_package(Qt6 REQUIRED COMPONENTS Core)
+  get_target_property(sovrell_qt_type Qt6::Core TYPE)
+endif()
+if(WIN32 AND NOT sovrell_qt_type STREQUAL "STATIC_LIBRARY")
   get_target_property(sovrell_qmake Qt6::qmake IMPORTED_LOCATION)
   get_filename_component(sovrell_qt_bin "${sovrell_qmake}" DIRECTORY)
   find_program(SOVRELL_WINDEPLOYQT windeployqt HINTS "${sovrell_qt_bin}")
