@@ -16,13 +16,15 @@ run_packages=(
 )
 
 # Testing: GoogleTest and Google Benchmark, clang for the fuzzers, a virtual X
-# display, the release-folder checks, MinGW-w64 and Wine for Windows.
+# display, the release-folder checks, MinGW-w64 and Wine for Windows, and what
+# building Qt for Windows from Debian's source needs.
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang
   xvfb xauth python3-xlib
   appstream desktop-file-utils
   g++-mingw-w64-x86-64-posix wine wine64
+  xz-utils perl
 )
 
 packages=("${run_packages[@]}")

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Sets up, builds (warnings are errors) and runs every test: in the developer
-# build, under AddressSanitizer and UndefinedBehaviorSanitizer, the core's
-# tests built for Windows with MinGW-w64 and run under Wine, and the fuzz
-# targets for a bounded time.
+# build, under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows
+# build (kesp.exe and the tests, with MinGW-w64 and a static Qt, run under
+# Wine), and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh --test
+# The Qt that the Windows build links: built once into the user's cache
+# folder (about 40 minutes), or unpacked from SOVRELL_QT_WINDOWS_ARCHIVE.
+scripts/build-qt-windows.sh
 for preset in dev asan windows; do
   echo "== $preset"
   cmake --preset "$preset"
