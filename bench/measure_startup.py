@@ -4,7 +4,10 @@ a Qt window of one label, on a real X display (Xvfb), in one run: medians of
 several runs each, and their ratios. Also Sovrell with a weapon file of
 100,000 lines.
 
-Usage: measure_startup.py BENCH_BUILD_DIR [RUNS]
+With --wine the probes are the Windows ones (.exe), run under Wine in the
+build's own Wine prefix, whose server is kept running throughout.
+
+Usage: measure_startup.py BENCH_BUILD_DIR [RUNS] [--wine]
 """
 import os
 import shutil
@@ -18,10 +21,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb_display import start_xvfb  # noqa: E402
 
 
-def run_once(program, env):
+def run_once(program, env, launcher):
     """Wall time in ms from start to exit (right after the first paint), peak RSS in MiB."""
     started = time.perf_counter()
-    child = subprocess.Popen([program], env=env, cwd=os.path.dirname(program),
+    child = subprocess.Popen(launcher + [program], env=env, cwd=os.path.dirname(program),
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)
     elapsed = (time.perf_counter() - started) * 1000
@@ -35,25 +38,35 @@ def weapon_file(lines):
 
 
 def main():
-    bench = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    arguments = [a for a in sys.argv[1:] if a != "--wine"]
+    wine = "--wine" in sys.argv[1:]
+    bench = arguments[0]
+    runs = int(arguments[1]) if len(arguments) > 1 else 15
+    suffix = ".exe" if wine else ""
+    launcher = ["wine"] if wine else []
     work = tempfile.mkdtemp()
     server, x_display = start_xvfb()
     try:
         env = dict(os.environ, DISPLAY=x_display)
         env.pop("QT_QPA_PLATFORM", None)
+        if wine:
+            env.update(WINEPREFIX=os.path.join(os.path.abspath(bench), "wineprefix"),
+                       WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
+            subprocess.run(["wineboot", "-i"], env=env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-p"], env=env, check=True)
         cases = {}
-        label = os.path.join(work, "label", "startup_probe_label")
+        label = os.path.join(work, "label", "startup_probe_label" + suffix)
         os.makedirs(os.path.dirname(label))
-        shutil.copy(os.path.join(bench, "bench", "startup_probe_label"), label)
+        shutil.copy(os.path.join(bench, "bench", "startup_probe_label" + suffix), label)
         cases["one-label Qt window"] = label
         source = os.path.dirname(os.path.abspath(__file__))
         for name, weapons in (("Sovrell, sample weapon file", None),
                               ("Sovrell, 100,000 weapons", weapon_file(100000))):
             folder = os.path.join(work, str(len(cases)))
             os.makedirs(folder)
-            program = os.path.join(folder, "startup_probe_sovrell")
-            shutil.copy(os.path.join(bench, "bench", "startup_probe_sovrell"), program)
+            program = os.path.join(folder, "startup_probe_sovrell" + suffix)
+            shutil.copy(os.path.join(bench, "bench", "startup_probe_sovrell" + suffix), program)
             if weapons is None:
                 shutil.copy(os.path.join(source, "..", "data", "kesp.txt"), folder)
             else:
@@ -66,11 +79,11 @@ def main():
             cases[name] = program
 
         for program in cases.values():  # warm the file cache
-            run_once(program, env)
+            run_once(program, env, launcher)
         samples = {name: [] for name in cases}
         for _ in range(runs):
             for name, program in cases.items():
-                samples[name].append(run_once(program, env))
+                samples[name].append(run_once(program, env, launcher))
 
         floor = samples["one-label Qt window"]
         floor_ms = statistics.median(s[0] for s in floor)
@@ -82,6 +95,8 @@ def main():
             mib = statistics.median(s[1] for s in values)
             print("| %s | %.1f ms | %.2f | %.1f MiB | %.2f |" % (name, ms, ms / floor_ms, mib, mib / floor_mib))
     finally:
+        if wine:
+            subprocess.run(["wineserver", "-k"], env=env)
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)
