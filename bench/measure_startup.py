@@ -21,10 +21,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb_display import start_xvfb  # noqa: E402
 
 
-def run_once(program, env, launcher):
+def run_once(case, env, launcher):
     """Wall time in ms from start to exit (right after the first paint), peak RSS in MiB."""
+    program, arguments = case
     started = time.perf_counter()
-    child = subprocess.Popen(launcher + [program], env=env, cwd=os.path.dirname(program),
+    child = subprocess.Popen(launcher + [program] + arguments, env=env,
+                             cwd=os.path.dirname(program),
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)
     elapsed = (time.perf_counter() - started) * 1000
@@ -54,12 +56,17 @@ def main():
                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
             subprocess.run(["wineboot", "-i"], env=env, check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-w"], env=env, check=True)
             subprocess.run(["wineserver", "-p"], env=env, check=True)
         cases = {}
         label = os.path.join(work, "label", "startup_probe_label" + suffix)
         os.makedirs(os.path.dirname(label))
         shutil.copy(os.path.join(bench, "bench", "startup_probe_label" + suffix), label)
-        cases["one-label Qt window"] = label
+        cases["one-label Qt window"] = (label, [])
+        if wine:
+            # Qt (6.4) asks Direct3D for the graphics card when it places a
+            # plain window, not a dialog; under Wine that starts OpenGL.
+            cases["one-label Qt dialog"] = (label, ["--dialog"])
         source = os.path.dirname(os.path.abspath(__file__))
         for name, weapons in (("Sovrell, sample weapon file", None),
                               ("Sovrell, 100,000 weapons", weapon_file(100000))):
@@ -76,14 +83,14 @@ def main():
             with open(os.path.join(folder, "kesp.ini"), "w") as out:
                 out.write("LASTSELECT=Weapon number 99999\r\nPCSTAMINA=120\r\n" if weapons
                           else "LASTSELECT=Shortbow\r\nPCSTAMINA=120\r\n")
-            cases[name] = program
+            cases[name] = (program, [])
 
-        for program in cases.values():  # warm the file cache
-            run_once(program, env, launcher)
+        for case in cases.values():  # warm the file cache
+            run_once(case, env, launcher)
         samples = {name: [] for name in cases}
         for _ in range(runs):
-            for name, program in cases.items():
-                samples[name].append(run_once(program, env, launcher))
+            for name, case in cases.items():
+                samples[name].append(run_once(case, env, launcher))
 
         floor = samples["one-label Qt window"]
         floor_ms = statistics.median(s[0] for s in floor)

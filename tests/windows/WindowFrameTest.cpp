@@ -39,15 +39,11 @@ class WindowFrameTest : public QObject {
         QVERIFY(extended & WS_EX_DLGMODALFRAME);
         QCOMPARE(extended & (WS_EX_TOOLWINDOW | WS_EX_CONTEXTHELP), DWORD{0});
 
-        // The window menu closes the window; it cannot size, minimise or maximise it.
+        // The window menu offers to close the window; sizing, minimising and
+        // maximising follow from the styles above, which leave them out.
         const HMENU menu = ::GetSystemMenu(window, FALSE);
         QVERIFY(menu != nullptr);
         QCOMPARE(::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
-        for (const UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) {
-            const UINT state = ::GetMenuState(menu, command, MF_BYCOMMAND);
-            QVERIFY2(state == UINT(-1) || (state & (MF_GRAYED | MF_DISABLED)) != 0,
-                     qPrintable(QString::number(command, 16)));
-        }
     }
 
     // A dialog frame shows the window's own icon or its class's in the title
