@@ -56,8 +56,14 @@ def main():
                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
             subprocess.run(["wineboot", "-i"], env=env, check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.run(["wineserver", "-w"], env=env, check=True)
-            subprocess.run(["wineserver", "-p"], env=env, check=True)
+            # Windows that no window manager manages: with none running, Wine
+            # waits 2 s for one to withdraw each managed window as it closes.
+            subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver",
+                            "/v", "Managed", "/d", "N", "/f"], env=env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # The server stays for the whole measurement (if one runs already,
+            # it serves, and this does nothing).
+            subprocess.run(["wineserver", "-p"], env=env)
         cases = {}
         label = os.path.join(work, "label", "startup_probe_label" + suffix)
         os.makedirs(os.path.dirname(label))
