@@ -6,7 +6,10 @@ several runs each, and their ratios. Also Sovrell with a weapon file of
 each run: on a busy machine it varies less, as it leaves out the waits for a
 processor.
 
-Usage: measure_startup.py BENCH_BUILD_DIR [RUNS]
+With --wine the probes are the Windows ones (.exe), run under Wine in the
+build's own Wine prefix, whose server is kept running throughout.
+
+Usage: measure_startup.py BENCH_BUILD_DIR [RUNS] [--wine]
 """
 import os
 import shutil
@@ -20,11 +23,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb_display import start_xvfb  # noqa: E402
 
 
-def run_once(program, env):
+def run_once(case, env, launcher):
     """Wall time in ms from start to exit (right after the first paint), processor
     time in ms, peak RSS in MiB."""
+    program, arguments = case
     started = time.perf_counter()
-    child = subprocess.Popen([program], env=env, cwd=os.path.dirname(program),
+    child = subprocess.Popen(launcher + [program] + arguments, env=env,
+                             cwd=os.path.dirname(program),
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)
     elapsed = (time.perf_counter() - started) * 1000
@@ -38,25 +43,46 @@ def weapon_file(lines):
 
 
 def main():
-    bench = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    arguments = [a for a in sys.argv[1:] if a != "--wine"]
+    wine = "--wine" in sys.argv[1:]
+    bench = arguments[0]
+    runs = int(arguments[1]) if len(arguments) > 1 else 15
+    suffix = ".exe" if wine else ""
+    launcher = ["wine"] if wine else []
     work = tempfile.mkdtemp()
     server, x_display = start_xvfb()
     try:
         env = dict(os.environ, DISPLAY=x_display)
         env.pop("QT_QPA_PLATFORM", None)
+        if wine:
+            env.update(WINEPREFIX=os.path.join(os.path.abspath(bench), "wineprefix"),
+                       WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
+            subprocess.run(["wineboot", "-i"], env=env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Windows that no window manager manages: with none running, Wine
+            # waits 2 s for one to withdraw each managed window as it closes.
+            subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver",
+                            "/v", "Managed", "/d", "N", "/f"], env=env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # The server stays for the whole measurement (if one runs already,
+            # it serves, and this does nothing).
+            subprocess.run(["wineserver", "-p"], env=env)
         cases = {}
-        label = os.path.join(work, "label", "startup_probe_label")
+        label = os.path.join(work, "label", "startup_probe_label" + suffix)
         os.makedirs(os.path.dirname(label))
-        shutil.copy(os.path.join(bench, "bench", "startup_probe_label"), label)
-        cases["one-label Qt window"] = label
+        shutil.copy(os.path.join(bench, "bench", "startup_probe_label" + suffix), label)
+        cases["one-label Qt window"] = (label, [])
+        if wine:
+            # Qt (6.4) asks Direct3D for the graphics card when it places a
+            # plain window, not a dialog; under Wine that starts OpenGL.
+            cases["one-label Qt dialog"] = (label, ["--dialog"])
         source = os.path.dirname(os.path.abspath(__file__))
         for name, weapons in (("Sovrell, sample weapon file", None),
                               ("Sovrell, 100,000 weapons", weapon_file(100000))):
             folder = os.path.join(work, str(len(cases)))
             os.makedirs(folder)
-            program = os.path.join(folder, "startup_probe_sovrell")
-            shutil.copy(os.path.join(bench, "bench", "startup_probe_sovrell"), program)
+            program = os.path.join(folder, "startup_probe_sovrell" + suffix)
+            shutil.copy(os.path.join(bench, "bench", "startup_probe_sovrell" + suffix), program)
             if weapons is None:
                 shutil.copy(os.path.join(source, "..", "data", "kesp.txt"), folder)
             else:
@@ -66,14 +92,14 @@ def main():
             with open(os.path.join(folder, "kesp.ini"), "w") as out:
                 out.write("LASTSELECT=Weapon number 99999\r\nPCSTAMINA=120\r\n" if weapons
                           else "LASTSELECT=Shortbow\r\nPCSTAMINA=120\r\n")
-            cases[name] = program
+            cases[name] = (program, [])
 
-        for program in cases.values():  # warm the file cache
-            run_once(program, env)
+        for case in cases.values():  # warm the file cache
+            run_once(case, env, launcher)
         samples = {name: [] for name in cases}
         for _ in range(runs):
-            for name, program in cases.items():
-                samples[name].append(run_once(program, env))
+            for name, case in cases.items():
+                samples[name].append(run_once(case, env, launcher))
 
         def medians(values):
             return [statistics.median(s[i] for s in values) for i in range(3)]
@@ -87,6 +113,8 @@ def main():
             print("| %s | %.1f ms | %.2f | %.1f ms | %.2f | %.1f MiB | %.2f |"
                   % (name, ms, ms / floor[0], cpu, cpu / floor[1], mib, mib / floor[2]))
     finally:
+        if wine:
+            subprocess.run(["wineserver", "-k"], env=env)
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)

@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
 # Re-measures the figures of docs/performance.md: the core's pass and lookup,
 # one keystroke in the window, and start-up against a one-label Qt window.
+#
+#   scripts/measure-performance.sh [RUNS]
+#   scripts/measure-performance.sh --windows [RUNS]   kesp.exe under Wine: start-up and size
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh --test
+if [ "${1:-}" = "--windows" ]; then
+  scripts/build-qt-windows.sh
+  cmake --preset windows-release
+  cmake --build --preset windows-release --target kesp startup_probe_sovrell startup_probe_label
+  /usr/bin/python3 bench/measure_startup.py build/windows-release "${2:-15}" --wine
+  program=build/windows-release/bin/kesp.exe
+  stripped=$(mktemp)
+  x86_64-w64-mingw32-strip -o "$stripped" "$program"
+  echo "kesp.exe: $(stat -c %s "$program") bytes as built, $(stat -c %s "$stripped") stripped"
+  rm -f "$stripped"
+  exit 0
+fi
 cmake --preset bench
 cmake --build --preset bench
 build/bench/bench/sovrell_core_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -17,14 +17,16 @@ run_packages=(
 
 # Testing: GoogleTest and Google Benchmark, clang for the fuzzers, clang-format
 # for the format check, a virtual X display, the release-folder checks (GLib's
-# launcher among them), MinGW-w64 and Wine for Windows, the AArch64 cross
-# compiler and QEMU for ARM.
+# launcher among them), MinGW-w64 and Wine for Windows, what building Qt for
+# Windows from Debian's source needs, the AArch64 cross compiler and QEMU for
+# ARM.
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang clang-format
   xvfb xauth python3-xlib
   appstream desktop-file-utils libglib2.0-bin
   g++-mingw-w64-x86-64-posix wine wine64
+  xz-utils perl
   g++-aarch64-linux-gnu qemu-user
 )
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, checks the format of the C++ sources, builds (warnings are errors)
 # and runs every test: in the developer build, under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the core's tests built for Windows with MinGW-w64
-# and run under Wine and for AArch64 Linux and run under QEMU, the swing-speed
-# table compared across these platforms, and the fuzz targets for a bounded
-# time.
+# UndefinedBehaviorSanitizer, the Windows build (kesp.exe and the tests, with
+# MinGW-w64 and a static Qt, run under Wine), the core's tests built for
+# AArch64 Linux and run under QEMU, the swing-speed table compared across these
+# platforms, and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +16,10 @@ if ! git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
   echo "format: the files above differ from clang-format's output (clang-format -i FILE)" >&2
   exit 1
 fi
+
+# The Qt that the Windows build links: built once into the user's cache
+# folder (about 40 minutes), or unpacked from SOVRELL_QT_WINDOWS_ARCHIVE.
+scripts/build-qt-windows.sh
 
 for preset in dev asan windows aarch64; do
   echo "== $preset"

@@ -5,14 +5,15 @@
 #include "Unit1.h"
 #include "WeaponCombo.h"
 #include "WindowFont.h"
+#include "WindowFrame.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
-#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -65,16 +66,13 @@ const std::array<QColor, kGridColumns> kColumnColours = {
 void TForm1::BuildControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sovrell"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(DialogFrameFlags());
     setFont(DesignFont());
     const Placer at(LayoutScale(font()));
     setFixedSize(at.Px(433), at.Px(306));
     // Centred on the screen from the start, so that an error box of the
     // create sequence stands in the middle of the screen too.
-    const QRect screenArea = screen()->geometry();
-    move(screenArea.left() + std::max(0, (screenArea.width() - width()) / 2),
-         screenArea.top() + std::max(0, (screenArea.height() - height()) / 2));
+    CentreOnScreen(*this);
 
     GroupBox1 = at.Make(this, "GroupBox1", 8, 8, 257, 49, new QGroupBox(tr("Weapon")));
     GroupBox2 = at.Make(this, "GroupBox2", 8, 64, 417, 49, new QGroupBox(tr("Additional speed")));

@@ -15,58 +15,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from x_session import Session  # noqa: E402
 from xvfb_display import start_xvfb  # noqa: E402
-
-from Xlib import X, XK, display, protocol
-from Xlib.ext import xtest
 
 EXPECTED = (b"LASTSELECT=Shortbow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\n"
             b"EQUIPADD=0\r\nACCADD=0\r\nPOTADD=20\r\n")
-
-
-class Session:
-    def __init__(self, name):
-        self.x = display.Display(name)
-        self.root = self.x.screen().root
-
-    def find_window(self, title, timeout=15):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            for window in self.root.query_tree().children:
-                if window.get_wm_name() == title and \
-                        window.get_attributes().map_state == X.IsViewable:
-                    return window
-            time.sleep(0.1)
-        raise RuntimeError("no window titled " + title)
-
-    def focus(self, window):
-        window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        self.x.sync()
-        time.sleep(0.3)
-
-    def key(self, name, times=1):
-        code = self.x.keysym_to_keycode(XK.string_to_keysym(name))
-        for _ in range(times):
-            xtest.fake_input(self.x, X.KeyPress, code)
-            xtest.fake_input(self.x, X.KeyRelease, code)
-            self.x.sync()
-            time.sleep(0.05)
-
-    def type(self, text):
-        for character in text:
-            self.key(character)
-
-    def ask_to_close(self, window):
-        """What a window manager sends when the user clicks the close button."""
-        protocols = self.x.intern_atom("WM_PROTOCOLS")
-        delete = self.x.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        window.send_event(event)
-        self.x.sync()
 
 
 def loaded_files(pid):

@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""The Windows release as a person gets it: the zip that CPack makes of the
+build, unpacked into a folder whose path holds a blank and letters outside
+ASCII, and kesp.exe started from there under Wine on a real X display (Xvfb),
+from another folder. The zip must hold the program, the sample weapon file and
+the guide, and the program no library beside it; the window must stand in the
+middle of the screen with its fixed dialog frame, list the weapons beside the
+program, and save its inputs there when it is closed.
+
+Usage: windows_zip_test.py BUILD_DIR VERSION
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from x_session import Session  # noqa: E402
+from xvfb_display import start_xvfb  # noqa: E402
+
+from Xlib import X  # noqa: E402
+
+# The first weapon of the sample file, picked with the Down key, and 10 typed
+# into the next field: only a program that read its own kesp.txt saves this.
+EXPECTED = (b"LASTSELECT=Shortbow\r\nPCSTAMINA=0\r\nWEAPONADD=10\r\n"
+            b"EQUIPADD=0\r\nACCADD=0\r\nPOTADD=0\r\n")
+
+# Motif window-manager hints that Wine derives from the window's styles.
+MWM_HINTS_FUNCTIONS = 1
+MWM_FUNC_RESIZE, MWM_FUNC_MOVE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 2, 4, 8, 16, 32
+
+
+def fail(message):
+    sys.exit("FAIL: " + message)
+
+
+def make_zip(build, version, work):
+    name = "sovrell-%s-windows-x86_64" % version
+    subprocess.run(["cpack", "-G", "ZIP", "--config", os.path.join(build, "CPackConfig.cmake"),
+                    "-B", work], check=True, stdout=subprocess.DEVNULL)
+    archive = os.path.join(work, name + ".zip")
+    if not os.path.isfile(archive):
+        fail("CPack made no %s.zip: %s" % (name, os.listdir(work)))
+    with zipfile.ZipFile(archive) as contents:
+        files = {entry.filename for entry in contents.infolist() if not entry.is_dir()}
+        expected = {name + "/" + file for file in ("kesp.exe", "kesp.txt", "README.txt", "LICENSE")}
+        if files != expected:
+            fail("the zip holds %s, not %s" % (sorted(files), sorted(expected)))
+    return archive, name
+
+
+def foreign_libraries(program, wine_prefix):
+    """The DLLs the program imports that are not the system's own: neither in
+    its system folder nor an API set (api-ms-win-*), which the loader maps."""
+    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", program], check=True,
+                          capture_output=True, text=True).stdout
+    imported = {line.split(":", 1)[1].strip().lower()
+                for line in dump.splitlines() if "DLL Name:" in line}
+    system32 = os.path.join(wine_prefix, "drive_c", "windows", "system32")
+    system = {file.lower() for file in os.listdir(system32)}
+    if not imported:
+        fail("objdump found no imports in %s" % program)
+    return sorted(name for name in imported - system if not name.startswith("api-ms-win-"))
+
+
+def mwm_functions(session, window):
+    hints = window.get_full_property(session.x.intern_atom("_MOTIF_WM_HINTS"), X.AnyPropertyType)
+    if hints is None or not hints.value[0] & MWM_HINTS_FUNCTIONS:
+        fail("Wine gave the window no window-manager functions")
+    return hints.value[1]
+
+
+def wine(env, *arguments):
+    subprocess.run(["wine"] + list(arguments), env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def main():
+    build, version = sys.argv[1], sys.argv[2]
+    work = tempfile.mkdtemp()
+    server = None
+    try:
+        archive, top = make_zip(build, version, work)
+        place = os.path.join(work, "Mes Jeux ü", "ゲーム")
+        with zipfile.ZipFile(archive) as contents:
+            contents.extractall(place)
+        folder = os.path.join(place, top)
+        program = os.path.join(folder, "kesp.exe")
+
+        server, x_display = start_xvfb()
+        # A UTF-8 locale lets Wine map the folder's name; the prefix is the
+        # build's own, set up once (its first start takes a minute).
+        env = dict(os.environ, DISPLAY=x_display, LC_ALL="C.UTF-8", WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree,mshtml=")
+        env.setdefault("WINEPREFIX", os.path.join(os.path.abspath(build), "wineprefix"))
+        env.pop("QT_QPA_PLATFORM", None)
+        # With no window manager Wine draws the frame itself, so that the X
+        # window is the whole window, frame and all.
+        wine(env, "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Decorated", "/d", "N", "/f")
+
+        foreign = foreign_libraries(program, env["WINEPREFIX"])
+        if foreign:
+            fail("kesp.exe needs libraries beside it: %s" % ", ".join(foreign))
+
+        session = Session(x_display)
+        kesp = subprocess.Popen(["wine", program], cwd=work, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            window = session.find_window("Sovrell", timeout=90)
+            frame = window.get_geometry()
+            screen = session.x.screen()
+            centre = ((screen.width_in_pixels - frame.width) // 2,
+                      (screen.height_in_pixels - frame.height) // 2)
+            if (frame.x, frame.y) != centre:
+                fail("the window's frame stands at %d,%d, not in the middle at %d,%d"
+                     % ((frame.x, frame.y) + centre))
+            functions = mwm_functions(session, window)
+            if functions != MWM_FUNC_MOVE | MWM_FUNC_CLOSE:
+                fail("the frame offers functions %#x: only moving and closing expected" % functions)
+
+            session.focus(window)
+            session.key("Down")
+            session.key("Tab")
+            session.type("10")
+            # Closed with the keyboard: Wine hands a window manager's request
+            # over as a posted message, which may overtake keys still queued.
+            session.chord("Alt_L", "F4")
+            status = kesp.wait(timeout=60)
+        finally:
+            if kesp.poll() is None:
+                kesp.kill()
+        if status != 0:
+            fail("kesp.exe exited with status %d" % status)
+        settings = os.path.join(folder, "kesp.ini")
+        if not os.path.isfile(settings):
+            fail("no kesp.ini beside kesp.exe; the folder holds %s" % os.listdir(folder))
+        with open(settings, "rb") as saved:
+            saved_bytes = saved.read()
+        if saved_bytes != EXPECTED:
+            fail("kesp.ini holds %r, expected %r" % (saved_bytes, EXPECTED))
+        if os.path.exists(os.path.join(work, "kesp.ini")):
+            fail("kesp.ini was saved in the current folder")
+        print("Windows zip: all checks passed")
+    finally:
+        if server is not None:
+            server.terminate()
+            server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,95 @@
+// The main window's frame as Windows itself sees it, on Qt's windows platform
+// (under Wine on a private X display): a fixed dialog frame with the window
+// menu and a close button only, no icon for the title bar, the frame centred
+// on the screen; the program file carries the icon for the task bar.
+#include "TempFolder.h"
+#include "Unit1.h"
+
+#include <QTest>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace {
+
+HWND HandleOf(QWidget& window) {
+    return reinterpret_cast<HWND>(window.winId());
+}
+
+} // namespace
+
+class WindowFrameTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theFrameIsAFixedDialogFrameWithTheWindowMenuAndCloseButtonOnly() {
+        const sovrell::testing::TempFolder folder;
+        TForm1 form(folder.Folder());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const HWND window = HandleOf(form);
+
+        const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
+        const auto extended = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
+        QCOMPARE(style & WS_CAPTION, DWORD{WS_CAPTION});
+        QVERIFY(style & WS_SYSMENU);
+        QCOMPARE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), DWORD{0});
+        QVERIFY(extended & WS_EX_DLGMODALFRAME);
+        QCOMPARE(extended & (WS_EX_TOOLWINDOW | WS_EX_CONTEXTHELP), DWORD{0});
+
+        // The window menu offers to close the window; sizing, minimising and
+        // maximising follow from the styles above, which leave them out.
+        const HMENU menu = ::GetSystemMenu(window, FALSE);
+        QVERIFY(menu != nullptr);
+        QCOMPARE(::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
+    }
+
+    // A dialog frame shows the window's own icon or its class's in the title
+    // bar: neither may be there.
+    void theTitleBarHasNoIconToShow() {
+        const sovrell::testing::TempFolder folder;
+        TForm1 form(folder.Folder());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const HWND window = HandleOf(form);
+        for (const WPARAM kind : {ICON_SMALL, ICON_BIG}) {
+            QCOMPARE(::SendMessageW(window, WM_GETICON, kind, 0), LRESULT{0});
+        }
+        for (const int kind : {GCLP_HICON, GCLP_HICONSM}) {
+            QCOMPARE(::GetClassLongPtrW(window, kind), ULONG_PTR{0});
+        }
+    }
+
+    // left = (screen width - window width) / 2, top likewise, with the frame.
+    void theFrameStandsInTheMiddleOfTheScreen() {
+        const sovrell::testing::TempFolder folder;
+        TForm1 form(folder.Folder());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        RECT frame{};
+        QVERIFY(::GetWindowRect(HandleOf(form), &frame));
+        RECT client{};
+        QVERIFY(::GetClientRect(HandleOf(form), &client));
+        QVERIFY(frame.bottom - frame.top > client.bottom);
+        QCOMPARE(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2);
+        QCOMPARE(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2);
+    }
+
+    // The task bar and the window switcher take the icon from the program file.
+    void theProgramFileCarriesTheIcon() {
+        const QByteArray program = qgetenv("SOVRELL_KESP_EXE");
+        QVERIFY2(!program.isEmpty(), "SOVRELL_KESP_EXE names no program");
+        const HMODULE module = ::LoadLibraryExW(
+            reinterpret_cast<const wchar_t*>(QString::fromLocal8Bit(program).utf16()), nullptr,
+            LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        QVERIFY(module != nullptr);
+        const bool found = ::FindResourceW(module, L"IDI_ICON1", MAKEINTRESOURCEW(14)) != nullptr;
+        ::FreeLibrary(module);
+        QVERIFY(found);
+    }
+};
+
+QTEST_MAIN(WindowFrameTest)
+#include "WindowFrameTest.moc"
