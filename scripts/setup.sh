@@ -16,13 +16,15 @@ run_packages=(
 )
 
 # Testing: GoogleTest and Google Benchmark, clang for the fuzzers, a virtual X
-# display, the release-folder checks, MinGW-w64 and Wine for Windows.
+# display, the release-folder checks, MinGW-w64 and Wine for Windows, and the
+# Japanese locale that gives Wine the Japanese ANSI code page.
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang
   xvfb xauth python3-xlib
   appstream desktop-file-utils
   g++-mingw-w64-x86-64-posix wine wine64
+  locales
 )
 
 packages=("${run_packages[@]}")
@@ -65,4 +67,12 @@ if [ "${1:-}" = "--test" ]; then
   # version: take the one that matches the clang installed above.
   clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
   install_missing "libclang-rt-${clang_major}-dev"
+
+  # Under Wine, LC_ALL=ja_JP.UTF-8 makes the ANSI code page 932 (Shift-JIS);
+  # the locale must exist for that.
+  if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+    echo "Generating the locale ja_JP.UTF-8"
+    "${sudo[@]}" sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    "${sudo[@]}" locale-gen
+  fi
 fi

@@ -1,7 +1,8 @@
 // The weapon selector: a pick-only drop-down list of weapon names. Names are
-// kept as the bytes of the weapon file; the list shows them decoded with the
-// system's 8-bit encoding. Its userChanged() signal fires only when the user
-// changes the selection, never when the program fills or selects.
+// kept as the bytes of the weapon file; the list shows them as UTF-8 when they
+// are valid UTF-8, otherwise in the system's 8-bit code page (ShownName). Its
+// userChanged() signal fires only when the user changes the selection, never
+// when the program fills or selects.
 #pragma once
 
 #include <QComboBox>

@@ -1,5 +1,7 @@
 #include "WeaponNamesModel.h"
 
+#include "ShownName.h"
+
 void WeaponNamesModel::Clear() {
     if (names_.empty()) {
         return;
@@ -28,6 +30,5 @@ QVariant WeaponNamesModel::data(const QModelIndex& index, int role) const {
         (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return QVariant();
     }
-    const std::string& name = names_[static_cast<std::size_t>(index.row())];
-    return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
+    return ShownName(names_[static_cast<std::size_t>(index.row())]);
 }

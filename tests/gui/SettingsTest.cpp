@@ -3,9 +3,17 @@
 #include "ErrorBox.h"
 #include "UnopenableFile.h"
 
-#include <csignal>
 #include <filesystem>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -25,19 +33,39 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
     return std::string_view(text).substr(0, prefix.size()) == prefix;
 }
 
-// Holds the file-size limit of this process low while it lives, so that
-// writing more fails part-way even for root.
-class FileSizeLimit {
+#ifdef _WIN32
+// Another program holds the settings file open for reading while this lives,
+// so a save writes its new file and then fails to put it in the old one's place.
+class SaveFailsPartWay {
   public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit SaveFailsPartWay(const std::string& settingsPath)
+        : handle_(::CreateFileA(settingsPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            qFatal("cannot hold %s open", settingsPath.c_str());
+        }
+    }
+    SaveFailsPartWay(const SaveFailsPartWay&) = delete;
+    SaveFailsPartWay& operator=(const SaveFailsPartWay&) = delete;
+    ~SaveFailsPartWay() { ::CloseHandle(handle_); }
+
+  private:
+    HANDLE handle_;
+};
+#else
+// Holds the file-size limit of this process low while it lives, so that a
+// save fails part-way through writing its new file, even for root.
+class SaveFailsPartWay {
+  public:
+    explicit SaveFailsPartWay(const std::string& /*settingsPath*/) {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
+        const rlimit limit{16, saved_.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
+    SaveFailsPartWay(const SaveFailsPartWay&) = delete;
+    SaveFailsPartWay& operator=(const SaveFailsPartWay&) = delete;
+    ~SaveFailsPartWay() {
         ::setrlimit(RLIMIT_FSIZE, &saved_);
         std::signal(SIGXFSZ, previousHandler_);
     }
@@ -46,6 +74,7 @@ class FileSizeLimit {
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+#endif
 
 } // namespace
 
@@ -225,7 +254,7 @@ class SettingsTest : public QObject {
         TForm1& form = window.Start();
         PasteText(form.SpinEdit1, QStringLiteral("999"));
         {
-            const FileSizeLimit limit(16);
+            const SaveFailsPartWay failure(window.folder.PathOf("kesp.ini"));
             QVERIFY(!form.close());
         }
         QVERIFY(form.isVisible());
