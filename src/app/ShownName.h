@@ -6,7 +6,6 @@
 
 #include <QString>
 
-#include <string>
 #include <string_view>
 
 QString ShownName(std::string_view bytes);
@@ -16,12 +15,3 @@ QString ShownName(std::string_view bytes);
 // cannot hold such bytes (UTF-8, ASCII). A system whose own code page is UTF-8
 // takes code page 932 too.
 QString FromSystemCodePage(std::string_view bytes);
-
-#ifndef _WIN32
-// The bytes decoded from the named encoding (a C library name, such as
-// "ISO-8859-1" or "CP932"): with Qt's decoder where Qt knows the encoding,
-// otherwise with the C library's iconv. What the encoding does not define
-// shows as U+FFFD.
-QString FromEncoding(std::string_view bytes, const std::string& encoding);
-QString FromEncodingWithIconv(std::string_view bytes, const std::string& encoding);
-#endif
