@@ -88,7 +88,8 @@ def run_program(session, folder, x_display, actions, bundled=False, wine=None):
     # Started from another folder: the data files must be found beside the program.
     program = subprocess.Popen(command, cwd=tempfile.gettempdir(), env=env)
     try:
-        window = session.find_window("Sovrell")
+        # Wine's first start in a new prefix sets the prefix up first.
+        window = session.find_window("Sovrell", timeout=90 if wine else 15)
         if bundled:
             files = loaded_files(program.pid)
             for needed in ("lib/libQt6Core.so.6", "lib/libQt6Widgets.so.6",
