@@ -78,8 +78,10 @@ class MainWindowTest : public QObject {
         const double scale = LayoutScale(form.font());
         QCOMPARE(form.size(), QSize(qRound(433 * scale), qRound(306 * scale)));
         const QRect screen = form.screen()->geometry();
-        // Centred before the frame is known: off by the frame's width at most.
-        const QPoint offCentre = form.geometry().center() - screen.center();
+        // The window with its frame stands in the middle of the screen. (The
+        // offscreen platform draws no frame; a window manager that adds one
+        // later moves the window by that frame's width at most.)
+        const QPoint offCentre = form.frameGeometry().center() - screen.center();
         QVERIFY2(offCentre.manhattanLength() <= 8,
                  qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
 
