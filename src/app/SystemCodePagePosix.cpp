@@ -24,10 +24,20 @@ std::string LocaleCodeset() {
     return codeset;
 }
 
+const std::string& EncodingOfOtherNames() {
+    static const std::string encoding = sovrell::EncodingForOtherNames(LocaleCodeset());
+    return encoding;
+}
+
 } // namespace
+
+bool LeadsDoubleByteInSystemCodePage(unsigned char byte) {
+    return EncodingOfOtherNames() == sovrell::kJapaneseCodePage &&
+           sovrell::LeadsDoubleByteIn932(byte);
+}
 
 QString FromSystemCodePage(std::string_view bytes) {
     // The window asks for names from its own thread only.
-    static CodePageDecoder decoder(sovrell::EncodingForOtherNames(LocaleCodeset()));
+    static CodePageDecoder decoder(EncodingOfOtherNames());
     return decoder.Decode(bytes);
 }

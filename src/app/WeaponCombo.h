@@ -27,7 +27,8 @@ class WeaponCombo : public QComboBox {
     std::string SelectedName() const;
 
     // The position of the first entry equal to the name with letter case
-    // ignored; -1 when there is none.
+    // ignored (the second byte of a double-byte character is no letter); -1
+    // when there is none.
     int FindEntry(std::string_view name) const;
 
     // Selects that position (-1 selects nothing) without firing userChanged().

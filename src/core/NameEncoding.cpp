@@ -80,6 +80,27 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+bool NamesEqualIgnoringCase(std::string_view a, std::string_view b,
+                            bool (*leadsDoubleByte)(unsigned char)) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    // Bytes that differ only in letter case are never lead bytes, so a's bytes
+    // tell where b's characters start too.
+    const bool doubleBytes = !IsValidUtf8(a);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (doubleBytes && leadsDoubleByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+            if (a.substr(i, 2) != b.substr(i, 2)) {
+                return false;
+            }
+            ++i;
+        } else if (UpperCaseAscii(a[i]) != UpperCaseAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string EncodingForOtherNames(std::string_view localeCodeset) {
     const std::string folded = FoldedCodesetName(localeCodeset);
     for (const std::string_view cannotHoldThem :

@@ -24,4 +24,18 @@ std::string EncodingForOtherNames(std::string_view localeCodeset);
 // The name of code page 932 as the C library and Qt know it.
 inline constexpr std::string_view kJapaneseCodePage = "CP932";
 
+// True for the bytes that lead a double-byte character in code page 932.
+constexpr bool LeadsDoubleByteIn932(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Weapon names compared without regard to letter case, as the upper-casing of
+// a double-byte code page does: a to z match A to Z and every other byte only
+// itself, but the byte after one that leads a double-byte character belongs to
+// that character and is never taken for a letter (in code page 932 "\x83\x41"
+// and "\x83\x61" are two different letters of the Japanese syllabary). Names
+// that are valid UTF-8 have no such bytes.
+bool NamesEqualIgnoringCase(std::string_view a, std::string_view b,
+                            bool (*leadsDoubleByte)(unsigned char));
+
 } // namespace sovrell

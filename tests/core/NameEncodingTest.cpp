@@ -53,5 +53,29 @@ TEST(NameEncoding, OtherNamesShowInTheLocalesCharacterSetUnlessItCannotHoldThem)
     }
 }
 
+TEST(NameEncoding, NamesIgnoreLetterCaseButNotTheSecondByteOfADoubleByteCharacter) {
+    struct Case {
+        std::string_view a;
+        std::string_view b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"Long Bow", "LONG bow", true},
+        {"Bow", "Bow ", false},
+        {"\x83\x41", "\x83\x61", false},                // two different kana in code page 932
+        {"\x83\x41x", "\x83\x41X", true},               // a letter after a kana
+        {"\x92\xB7\x8B\x7C", "\x92\xB7\x8B\x7C", true}, // the same name
+        {"\xE5\xBC\x93x", "\xE5\xBC\x93X", true},       // UTF-8: no double-byte characters
+        {"\xE9l", "\xE9L", false},                      // code page 932: \xE9 leads
+        {"Bow\x83", "BOW\x83", true},                   // a lead byte cut short at the end
+    };
+    for (const auto& [a, b, equal] : cases) {
+        EXPECT_EQ(NamesEqualIgnoringCase(a, b, LeadsDoubleByteIn932), equal)
+            << testing::PrintToString(std::string(a)) << " "
+            << testing::PrintToString(std::string(b));
+        EXPECT_EQ(NamesEqualIgnoringCase(b, a, LeadsDoubleByteIn932), equal);
+    }
+}
+
 } // namespace
 } // namespace sovrell

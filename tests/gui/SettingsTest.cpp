@@ -158,6 +158,18 @@ class SettingsTest : public QObject {
         QVERIFY(window.dialogs.Shown().isEmpty());
     }
 
+    // In code page 932 the second byte of a kana may be an ASCII letter's:
+    // \x83\x61 and \x83\x41 are two kana, not one in two letter cases.
+    void aShiftJisNameIsRestoredWithItsSecondBytesAsTheyAre() {
+        WindowFixture window;
+        window.folder.Write("kesp.txt", "\x83\x61,10\r\n\x83\x41,20\r\n");
+        window.folder.Write("kesp.ini", "LASTSELECT=\x83\x41\r\n");
+        TForm1& form = window.Create();
+        QCOMPARE(form.ComboBox1->currentIndex(), 1);
+        QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("\u30A2"));
+        QCOMPARE(form.Label19->text(), QStringLiteral("20"));
+    }
+
     void aRestoredStaminaIsCalculatedBeforeTheWindowShows() {
         WindowFixture window;
         window.folder.Write("kesp.txt", kWeapons);
