@@ -17,15 +17,16 @@ run_packages=(
 
 # Testing: GoogleTest and Google Benchmark, clang for the fuzzers, clang-format
 # for the format check, a virtual X display, the release-folder checks (GLib's
-# launcher among them), MinGW-w64 and Wine for Windows, what building Qt for
-# Windows from Debian's source needs, the AArch64 cross compiler and QEMU for
-# ARM.
+# launcher among them), MinGW-w64 and Wine for Windows, the Japanese locale that
+# gives Wine the Japanese ANSI code page, what building Qt for Windows from
+# Debian's source needs, the AArch64 cross compiler and QEMU for ARM.
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang clang-format
   xvfb xauth python3-xlib
   appstream desktop-file-utils libglib2.0-bin
   g++-mingw-w64-x86-64-posix wine wine64
+  locales
   xz-utils perl
   g++-aarch64-linux-gnu qemu-user
 )
@@ -74,4 +75,12 @@ if [ "${1:-}" = "--test" ]; then
   # version: take the one that matches the clang installed above.
   clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
   install_missing "libclang-rt-${clang_major}-dev"
+
+  # Under Wine, LC_ALL=ja_JP.UTF-8 makes the ANSI code page 932 (Shift-JIS);
+  # the locale must exist for that.
+  if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+    echo "Generating the locale ja_JP.UTF-8"
+    "${sudo[@]}" sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    "${sudo[@]}" locale-gen
+  fi
 fi

@@ -53,8 +53,12 @@ NumberField::NumberField(int step, QWidget* parent) : QAbstractSpinBox(parent), 
     connect(lineEdit(), &QLineEdit::textChanged, this, &NumberField::changed);
 }
 
+// Integer text is ASCII: a character beyond it, in whatever encoding, keeps
+// the text from being a number. Converting to the system's code page instead
+// could give a value that the field does not show: Windows turns a
+// superscript 3 into a 3 for code page 932.
 std::int32_t NumberField::Value() const {
-    return sovrell::IntegerTextValue(Text().toLocal8Bit().toStdString());
+    return sovrell::IntegerTextValue(Text().toUtf8().toStdString());
 }
 
 QString NumberField::Text() const {

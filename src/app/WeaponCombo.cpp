@@ -1,6 +1,7 @@
 #include "WeaponCombo.h"
 
-#include "TextCase.h"
+#include "NameEncoding.h"
+#include "ShownName.h"
 #include "TypedText.h"
 #include "WeaponNamesModel.h"
 
@@ -97,7 +98,7 @@ std::string WeaponCombo::SelectedName() const {
 int WeaponCombo::FindEntry(std::string_view name) const {
     const auto& names = names_->Names();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (sovrell::EqualIgnoringCase(names[i], name)) {
+        if (sovrell::NamesEqualIgnoringCase(names[i], name, LeadsDoubleByteInSystemCodePage)) {
             return static_cast<int>(i);
         }
     }

@@ -1,7 +1,8 @@
 // The weapon selector: a pick-only drop-down list of weapon names. Names are
-// kept as the bytes of the weapon file; the list shows them decoded with the
-// system's 8-bit encoding. Its userChanged() signal fires only when the user
-// changes the selection, never when the program fills or selects.
+// kept as the bytes of the weapon file; the list shows them as UTF-8 when they
+// are valid UTF-8, otherwise in the system's 8-bit code page (ShownName). Its
+// userChanged() signal fires only when the user changes the selection, never
+// when the program fills or selects.
 //
 // Typing letters selects the first entry that begins with them, the case of
 // letters ignored; a pause of 500 ms or more between two typed keys starts a
@@ -33,7 +34,8 @@ class WeaponCombo : public QComboBox {
     std::string SelectedName() const;
 
     // The position of the first entry equal to the name with letter case
-    // ignored; -1 when there is none.
+    // ignored (the second byte of a double-byte character is no letter); -1
+    // when there is none.
     int FindEntry(std::string_view name) const;
 
     // Selects that position (-1 selects nothing) without firing userChanged().

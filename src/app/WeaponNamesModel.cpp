@@ -1,5 +1,7 @@
 #include "WeaponNamesModel.h"
 
+#include "ShownName.h"
+
 void WeaponNamesModel::Clear() {
     if (names_.empty()) {
         return;
@@ -41,6 +43,5 @@ int WeaponNamesModel::FirstStartingWith(const QString& prefix) const {
 }
 
 QString WeaponNamesModel::Shown(int row) const {
-    const std::string& name = names_[static_cast<std::size_t>(row)];
-    return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
+    return ShownName(names_[static_cast<std::size_t>(row)]);
 }

@@ -1,6 +1,6 @@
-// The weapon selector's entries: the names as the weapon file's bytes, shown
-// decoded with the system's 8-bit encoding when asked. Holding the bytes and
-// nothing else keeps a file of many thousand weapons cheap to list.
+// The weapon selector's entries: the names as the weapon file's bytes, decoded
+// for showing only when asked (ShownName). Holding the bytes and nothing else
+// keeps a file of many thousand weapons cheap to list.
 #pragma once
 
 #include <QAbstractListModel>

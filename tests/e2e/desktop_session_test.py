@@ -8,7 +8,11 @@ With --bundle-qt PLUGIN_DIR the folder also gets its own Qt (as a release
 built with SOVRELL_BUNDLE_QT does), and the program must load Qt and its
 platform plugin from the folder, not from the system.
 
-Usage: desktop_session_test.py BUILD_DIR [--bundle-qt PLUGIN_DIR]
+With --wine WINE the build is one for Windows: kesp.exe runs under Wine, whose
+windows are X windows of their own, so the same keys and the same close
+request reach it through Wine.
+
+Usage: desktop_session_test.py BUILD_DIR [--bundle-qt PLUGIN_DIR | --wine WINE]
 """
 import os
 import shutil
@@ -29,13 +33,18 @@ def loaded_files(pid):
         return {line.split()[-1] for line in maps if len(line.split()) >= 6}
 
 
-def run_program(session, folder, x_display, actions, bundled=False):
+def run_program(session, folder, x_display, actions, bundled=False, wine=None):
     env = dict(os.environ, DISPLAY=x_display)
     env.pop("QT_QPA_PLATFORM", None)
+    command = [os.path.join(folder, "kesp")]
+    if wine:
+        env.setdefault("WINEDEBUG", "-all")
+        command = [wine, command[0] + ".exe"]
     # Started from another folder: the data files must be found beside the program.
-    program = subprocess.Popen([os.path.join(folder, "kesp")], cwd=tempfile.gettempdir(), env=env)
+    program = subprocess.Popen(command, cwd=tempfile.gettempdir(), env=env)
     try:
-        window = session.find_window("Sovrell")
+        # Wine's first start in a new prefix sets the prefix up first.
+        window = session.find_window("Sovrell", timeout=90 if wine else 15)
         if bundled:
             files = loaded_files(program.pid)
             for needed in ("lib/libQt6Core.so.6", "lib/libQt6Widgets.so.6",
@@ -55,7 +64,9 @@ def run_program(session, folder, x_display, actions, bundled=False):
 
 def main():
     build = sys.argv[1]
-    bundle_plugins = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == "--bundle-qt" else None
+    option = sys.argv[3] if len(sys.argv) > 3 else None
+    bundle_plugins = option if sys.argv[2:3] == ["--bundle-qt"] else None
+    wine = option if sys.argv[2:3] == ["--wine"] else None
     work = tempfile.mkdtemp()
     server = None
     try:
@@ -78,7 +89,8 @@ def main():
             s.key("space")
             s.key("Tab"); s.type("120")    # Stamina
 
-        status = run_program(session, folder, x_display, change_inputs, bundle_plugins is not None)
+        status = run_program(session, folder, x_display, change_inputs, bundle_plugins is not None,
+                             wine)
         settings = os.path.join(folder, "kesp.ini")
         if status != 0 or not os.path.exists(settings):
             sys.exit("FAIL: the first close did not save (exit status %d)" % status)
@@ -88,7 +100,7 @@ def main():
             sys.exit("FAIL: saved %r, expected %r" % (first, EXPECTED))
 
         os.utime(settings, (0, 0))
-        status = run_program(session, folder, x_display, lambda s: None)
+        status = run_program(session, folder, x_display, lambda s: None, wine=wine)
         with open(settings, "rb") as saved:
             second = saved.read()
         if status != 0 or os.stat(settings).st_mtime == 0:
@@ -98,6 +110,9 @@ def main():
         print("desktop session: all checks passed")
     finally:
         if server is not None:
+            if wine:
+                # Wine's server for the prefix ends before the display it used.
+                subprocess.run(["wineserver", "-w"])
             server.terminate()
             server.wait()
         shutil.rmtree(work, ignore_errors=True)

@@ -1,9 +1,11 @@
 #include "WindowFixture.h"
 
 #include "ErrorBox.h"
+#include "ShownName.h"
 #include "UnopenableFile.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QProxyStyle>
@@ -217,8 +219,10 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(form.ComboBox1->maxVisibleItems(), 8);
         QCOMPARE(form.windowTitle(), QStringLiteral("Sovrell"));
-        // Centred before the frame is known: off by the frame's width at most.
-        const QPoint offCentre = form.geometry().center() - form.screen()->geometry().center();
+        // The window with its frame stands in the middle of the screen. (The
+        // offscreen platform draws no frame; a window manager that adds one
+        // later moves the window by that frame's width at most.)
+        const QPoint offCentre = form.frameGeometry().center() - form.screen()->geometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 8,
                  qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.ComboBox1));
@@ -585,6 +589,61 @@ class MainWindowTest : public QObject {
         QCOMPARE(form.Label19->text(), QStringLiteral("50"));
         PickWeapon(form, 1);
         QCOMPARE(form.Label19->text(), QStringLiteral("33"));
+    }
+
+    // The window tests run where names that are not UTF-8 show in code page
+    // 932: in a UTF-8 locale on Linux, with LC_ALL=ja_JP.UTF-8 under Wine.
+    void eachNameShowsInItsEncodingAndIsSavedAsItsBytes_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ASCII") << QByteArray("Long Bow") << QStringLiteral("Long Bow");
+        QTest::newRow("UTF-8 Japanese")
+            << QByteArray("\xE9\x95\xB7\xE5\xBC\x93") << QStringLiteral("\u9577\u5F13");
+        QTest::newRow("Shift-JIS Japanese")
+            << QByteArray("\x92\xB7\x8B\x7C") << QStringLiteral("\u9577\u5F13");
+        QTest::newRow("Shift-JIS half-width kana and a trail byte 0x5C")
+            << QByteArray("\xB8\xDB\xBD\xCE\xDE\xB3\x95\x5C")
+            << QStringLiteral("\uFF78\uFF9B\uFF7D\uFF8E\uFF9E\uFF73\u8868");
+        QTest::newRow("Latin-1 bytes, read as code page 932")
+            << QByteArray("Arc \xE9l\xE9gant") << QStringLiteral("Arc \u99D8\u99AEant");
+    }
+
+    void eachNameShowsInItsEncodingAndIsSavedAsItsBytes() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        QVERIFY2(FromSystemCodePage("\x82\xA0") == QStringLiteral("\u3042"),
+                 "names that are not UTF-8 must show in code page 932 here");
+        const std::string bytes = name.toStdString();
+        WindowFixture window;
+        window.folder.Write("kesp.txt", "Sling,50\r\n\"" + bytes + "\",33\r\n");
+        TForm1& form = window.Start();
+        QCOMPARE(ComboEntries(form), (QStringList{"Sling", shown}));
+        PickWeapon(form, 1);
+        QCOMPARE(form.ComboBox1->currentText(), shown);
+        QCOMPARE(form.Label19->text(), QStringLiteral("33"));
+        QVERIFY(form.close());
+        QCOMPARE(window.folder.Read("kesp.ini"),
+                 "LASTSELECT=" + bytes +
+                     "\r\nPCSTAMINA=0\r\nWEAPONADD=0\r\nEQUIPADD=0\r\nACCADD=0\r\nPOTADD=0\r\n");
+
+        TForm1& again = window.Start();
+        QCOMPARE(again.ComboBox1->SelectedName(), bytes);
+        QCOMPARE(again.ComboBox1->currentText(), shown);
+        QCOMPARE(again.Label19->text(), QStringLiteral("33"));
+        QVERIFY(window.dialogs.Shown().isEmpty());
+    }
+
+    // The sample that comes with the program is UTF-8; every system shows it
+    // as such, whatever its own code page.
+    void theSampleWeaponFileShowsEveryNameAsWritten() {
+        QFile sample(QStringLiteral(":/sample/kesp.txt"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        WindowFixture window;
+        window.folder.Write("kesp.txt", sample.readAll().toStdString());
+        TForm1& form = window.Start();
+        QCOMPARE(ComboEntries(form),
+                 (QStringList{"Shortbow", "Longbow", "Hunting Bow", "Crossbow", "Heavy Crossbow",
+                              "Sling", "Throwing Knives", QStringLiteral("\u5F13")}));
     }
 };
 

@@ -133,7 +133,7 @@ class Monkey {
             NumberField* field = fields[static_cast<std::size_t>(action.target) % fields.size()];
             auto* edit = field->findChild<QLineEdit*>();
             field->setFocus(Qt::MouseFocusReason);
-            QApplication::clipboard()->setText(action.text);
+            clipboardRefused_ = clipboardRefused_ || !SetClipboardText(action.text);
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
             break;
@@ -165,6 +165,9 @@ class Monkey {
         const TForm1& form = *window_.form;
         if (const QList<ShownDialog> shown = window_.dialogs.Take(); !shown.isEmpty()) {
             return QStringLiteral("a dialog opened: ") + shown.front().text;
+        }
+        if (clipboardRefused_) {
+            return QStringLiteral("the clipboard did not take the text to paste");
         }
         const std::string name = form.ComboBox1->SelectedName();
         const std::int32_t base =
@@ -217,7 +220,22 @@ class Monkey {
     }
 
   private:
+    // The system's clipboard may be held open by another program for a moment
+    // (under Wine, by its bridge to the X clipboard): tries again a while.
+    static bool SetClipboardText(const QString& text) {
+        QClipboard* clipboard = QApplication::clipboard();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            clipboard->setText(text);
+            if (clipboard->text() == text) {
+                return true;
+            }
+            QTest::qWait(5);
+        }
+        return false;
+    }
+
     WindowFixture window_;
+    bool clipboardRefused_ = false;
 };
 
 // Runs the actions on a fresh window; returns the first mismatch, if any.

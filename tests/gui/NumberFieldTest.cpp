@@ -70,6 +70,7 @@ class NumberFieldTest : public QObject {
             {"2147483648", 0},
             {" 12", 12},
             {"12 ", 0},
+            {"1\xB3", 0}, // a superscript 3 is no digit, whatever the code page
             {"-2147483648", std::numeric_limits<std::int32_t>::min()}};
         for (const auto& [text, value] : cases) {
             PasteText(&field, QLatin1String(text));

@@ -3,14 +3,22 @@
 #include "ErrorBox.h"
 #include "UnopenableFile.h"
 
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -30,19 +38,39 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
     return std::string_view(text).substr(0, prefix.size()) == prefix;
 }
 
-// Holds the file-size limit of this process low while it lives, so that
-// writing more fails part-way even for root.
-class FileSizeLimit {
+#ifdef _WIN32
+// Another program holds the settings file open for reading while this lives,
+// so a save writes its new file and then fails to put it in the old one's place.
+class SaveFailsPartWay {
   public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit SaveFailsPartWay(const std::string& settingsPath)
+        : handle_(::CreateFileA(settingsPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            qFatal("cannot hold %s open", settingsPath.c_str());
+        }
+    }
+    SaveFailsPartWay(const SaveFailsPartWay&) = delete;
+    SaveFailsPartWay& operator=(const SaveFailsPartWay&) = delete;
+    ~SaveFailsPartWay() { ::CloseHandle(handle_); }
+
+  private:
+    HANDLE handle_;
+};
+#else
+// Holds the file-size limit of this process low while it lives, so that a
+// save fails part-way through writing its new file, even for root.
+class SaveFailsPartWay {
+  public:
+    explicit SaveFailsPartWay(const std::string& /*settingsPath*/) {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
+        const rlimit limit{16, saved_.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
+    SaveFailsPartWay(const SaveFailsPartWay&) = delete;
+    SaveFailsPartWay& operator=(const SaveFailsPartWay&) = delete;
+    ~SaveFailsPartWay() {
         ::setrlimit(RLIMIT_FSIZE, &saved_);
         std::signal(SIGXFSZ, previousHandler_);
     }
@@ -51,6 +79,7 @@ class FileSizeLimit {
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+#endif
 
 } // namespace
 
@@ -132,6 +161,18 @@ class SettingsTest : public QObject {
         QVERIFY(!form.CheckBox1->isChecked());
         QVERIFY(!form.CheckBox2->isChecked());
         QVERIFY(window.dialogs.Shown().isEmpty());
+    }
+
+    // In code page 932 the second byte of a kana may be an ASCII letter's:
+    // \x83\x61 and \x83\x41 are two kana, not one in two letter cases.
+    void aShiftJisNameIsRestoredWithItsSecondBytesAsTheyAre() {
+        WindowFixture window;
+        window.folder.Write("kesp.txt", "\x83\x61,10\r\n\x83\x41,20\r\n");
+        window.folder.Write("kesp.ini", "LASTSELECT=\x83\x41\r\n");
+        TForm1& form = window.Create();
+        QCOMPARE(form.ComboBox1->currentIndex(), 1);
+        QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("\u30A2"));
+        QCOMPARE(form.Label19->text(), QStringLiteral("20"));
     }
 
     void aRestoredStaminaIsCalculatedBeforeTheWindowShows() {
@@ -231,7 +272,7 @@ class SettingsTest : public QObject {
         TForm1& form = window.Start();
         PasteText(form.SpinEdit1, QStringLiteral("999"));
         {
-            const FileSizeLimit limit(16);
+            const SaveFailsPartWay failure(window.folder.PathOf("kesp.ini"));
             QVERIFY(!form.close());
         }
         QVERIFY(form.isVisible());
@@ -262,6 +303,8 @@ class SettingsTest : public QObject {
         QCOMPARE(form.RecalculationCount(), 0);
     }
 
+#ifndef _WIN32
+    // Linux file-system situations: named pipes, links and another copy's lock.
     // A named pipe is never opened for blocking: each is refused with an error
     // box, and the window opens all the same.
     void aNamedPipeInThePlaceOfADataFileIsRefused_data() {
@@ -337,6 +380,7 @@ class SettingsTest : public QObject {
         QVERIFY(form.close());
         QCOMPARE(window.folder.Entries(), std::vector<std::string>{"kesp.ini"});
     }
+#endif
 
     // A restore write whose pass fails ends the create sequence there: the
     // error box shows once, the later writes and the base speed are skipped,

@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""Runs a Windows program under Wine on a private X display (Xvfb) and exits
+with the program's exit status.
+
+Wine draws windows through X: without a display it cannot create a top-level
+window at all (CreateWindowEx fails). With --desktop the program's windows
+stand in a Wine desktop of their own, where Wine manages them as Windows does,
+instead of as separate X windows with no window manager, which makes each
+window take seconds to appear and become active.
+
+Usage: wine_on_display.py [--desktop] WINE PROGRAM [ARGS...]
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xvfb_display import start_xvfb  # noqa: E402
+
+DESKTOP_SETTINGS = """REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
+"Sovrell"="1024x768"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\{program}\\Explorer]
+"Desktop"="Sovrell"
+"""
+
+
+def use_own_desktop(wine, program, env):
+    """Tells the Wine prefix to give the program a desktop of its own."""
+    with tempfile.NamedTemporaryFile("w", suffix=".reg", delete=False) as settings:
+        settings.write(DESKTOP_SETTINGS.format(program=os.path.basename(program)))
+    try:
+        # Wine's drive Z: is the Unix root.
+        subprocess.run(wine + ["regedit", "/S", "Z:" + settings.name.replace("/", "\\")],
+                       env=env, check=True)
+    finally:
+        os.unlink(settings.name)
+
+
+def main():
+    args = sys.argv[1:]
+    desktop = args[:1] == ["--desktop"]
+    if desktop:
+        args = args[1:]
+    wine, command = args[:1], args[1:]
+    env = dict(os.environ)
+    env.setdefault("WINEDEBUG", "-all")
+    env.pop("QT_QPA_PLATFORM", None)
+    server, env["DISPLAY"] = start_xvfb()
+    try:
+        if desktop:
+            use_own_desktop(wine, command[0], env)
+        status = subprocess.run(wine + command, env=env).returncode
+        # The prefix's Wine server, and the desktop it keeps on this display,
+        # end before the display does.
+        subprocess.run(["wineserver", "-w"], env=env)
+    finally:
+        server.terminate()
+        server.wait()
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()
