@@ -21,7 +21,7 @@ struct ComboWindow {
     ComboWindow(const QStringList& entries, int selected) {
         std::vector<std::string> names;
         for (const QString& entry : entries) {
-            names.push_back(entry.toLocal8Bit().toStdString());
+            names.push_back(entry.toUtf8().toStdString());
         }
         combo->AppendEntries(names);
         combo->SelectPosition(selected);
