@@ -16,9 +16,6 @@ QFont DesignFont() {
         QString::fromUtf8("\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7"
                           "\xE3\x83\x83\xE3\x82\xAF"), // MS PGothic in its Japanese name
         QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-        // IPAPGothic in its Japanese name, as Windows (Wine) lists it under a
-        // Japanese locale.
-        QString::fromUtf8("IPA P\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF"),
         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
     const QStringList installed = QFontDatabase::families();
     QFont font;

@@ -238,9 +238,7 @@ class MainWindowTest : public QObject {
         const QString faces[] = {QString::fromUtf8("\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0"
                                                    "\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
                                                    "\xE3\x82\xAF"),
-                                 QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                                 QString::fromUtf8("IPA P\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
-                                                   "\xE3\x82\xAF")};
+                                 QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")};
         const QStringList installed = QFontDatabase::families();
         const auto found = std::find_if(std::begin(faces), std::end(faces), [&](const QString& f) {
             return installed.contains(f, Qt::CaseInsensitive);
