@@ -5,7 +5,7 @@
 # Windows, built with Debian's MinGW-w64 (POSIX threads) from Debian's own
 # qt6-base source package, the version of the host's Qt tools, which the cross
 # build runs. Does nothing when the folder already holds it. Building takes
-# about 40 minutes on 2 cores.
+# about 20 minutes on 2 idle cores.
 #
 #   scripts/build-qt-windows.sh [ARCHIVE]
 #
@@ -109,7 +109,7 @@ cmake -S "$source_dir" -B "$work/build" -G Ninja \
   -DFEATURE_system_freetype=OFF -DFEATURE_system_doubleconversion=OFF -DFEATURE_jpeg=OFF \
   -DFEATURE_icu=OFF -DFEATURE_testlib=ON -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF
 
-echo "Qt for Windows: building (about 40 minutes on 2 cores)"
+echo "Qt for Windows: building (about 20 minutes on 2 idle cores)"
 cmake --build "$work/build"
 cmake --install "$work/build" >/dev/null
 if ! holds_qt "$staging"; then

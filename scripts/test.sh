@@ -18,7 +18,7 @@ if ! git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
 fi
 
 # The Qt that the Windows build links: built once into the user's cache
-# folder (about 40 minutes), or unpacked from SOVRELL_QT_WINDOWS_ARCHIVE.
+# folder (about 20 minutes), or unpacked from SOVRELL_QT_WINDOWS_ARCHIVE.
 scripts/build-qt-windows.sh
 
 for preset in dev asan windows aarch64; do
