@@ -2,7 +2,7 @@
 gives it the focus, types keys and asks it to close as a window manager does."""
 import time
 
-from Xlib import X, XK, display, protocol
+from Xlib import X, XK, display, error, protocol
 from Xlib.ext import xtest
 
 
@@ -15,9 +15,12 @@ class Session:
         deadline = time.time() + timeout
         while time.time() < deadline:
             for window in self.root.query_tree().children:
-                if window.get_wm_name() == title and \
-                        window.get_attributes().map_state == X.IsViewable:
-                    return window
+                try:
+                    if window.get_wm_name() == title and \
+                            window.get_attributes().map_state == X.IsViewable:
+                        return window
+                except error.BadWindow:
+                    pass  # gone since the list was read (Wine makes and drops helper windows)
             time.sleep(0.1)
         raise RuntimeError("no window titled " + title)
 
