@@ -7,7 +7,8 @@ the guide, and the program no library beside it; the window must stand in the
 middle of the screen with its fixed dialog frame, list the weapons beside the
 program, and save its inputs there when it is closed.
 
-Usage: windows_zip_test.py BUILD_DIR VERSION
+Usage: windows_zip_test.py BUILD_DIR VERSION [--zip ZIP]
+(with --zip, the zip made already, such as the release's, in place of a new one)
 """
 import os
 import shutil
@@ -36,11 +37,12 @@ def fail(message):
     sys.exit("FAIL: " + message)
 
 
-def make_zip(build, version, work):
+def make_zip(build, version, work, archive=None):
     name = "sovrell-%s-windows-x86_64" % version
-    subprocess.run(["cpack", "-G", "ZIP", "--config", os.path.join(build, "CPackConfig.cmake"),
-                    "-B", work], check=True, stdout=subprocess.DEVNULL)
-    archive = os.path.join(work, name + ".zip")
+    if archive is None:
+        subprocess.run(["cpack", "-G", "ZIP", "--config", os.path.join(build, "CPackConfig.cmake"),
+                        "-B", work], check=True, stdout=subprocess.DEVNULL)
+        archive = os.path.join(work, name + ".zip")
     if not os.path.isfile(archive):
         fail("CPack made no %s.zip: %s" % (name, os.listdir(work)))
     with zipfile.ZipFile(archive) as contents:
@@ -79,10 +81,11 @@ def wine(env, *arguments):
 
 def main():
     build, version = sys.argv[1], sys.argv[2]
+    given = os.path.abspath(sys.argv[4]) if sys.argv[3:4] == ["--zip"] else None
     work = tempfile.mkdtemp()
     server = None
     try:
-        archive, top = make_zip(build, version, work)
+        archive, top = make_zip(build, version, work, given)
         place = os.path.join(work, "Mes Jeux ü", "ゲーム")
         with zipfile.ZipFile(archive) as contents:
             contents.extractall(place)
