@@ -79,10 +79,12 @@ class TForm1 : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void BuildControls();
     void SetTabOrder();
+    void ApplyColours();
     void ConnectHandlers();
 
     void FormCreate();

@@ -22,7 +22,7 @@ TEST(WindowColours, EveryPaletteKeepsTheNumbersReadable) {
         Rgb baseSpeed;
     } cases[] = {
         {"light", kBlack, {239, 239, 239}, {kBlack, kBlack, kBlack, kBlack}, kBlue},
-        {"dark grey",
+        {"light grey on dark grey",
          {221, 221, 221},
          {71, 71, 71},
          {kBlack, kBlack, Rgb{221, 221, 221}, Rgb{221, 221, 221}},
