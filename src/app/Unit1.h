@@ -84,6 +84,8 @@ class TForm1 : public QWidget {
   private:
     void BuildControls();
     void SetTabOrder();
+    // The requirement boxes', the attained-speed box's and the base speed's
+    // colours, chosen for the system's palette.
     void ApplyColours();
     void ConnectHandlers();
 

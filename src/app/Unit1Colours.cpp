@@ -34,10 +34,13 @@ void SetColours(QWidget* control,
 
 } // namespace
 
+// The colours of the active window, also while another window is active (as
+// the system's settings are while the user changes the scheme).
 void TForm1::ApplyColours() {
     constexpr std::size_t kRowsPerColumn =
         sovrell::kSpeedRowCount / sovrell::kColumnBackgrounds.size();
-    const QColor windowText = palette().color(QPalette::WindowText);
+    const QPalette& system = palette();
+    const QColor windowText = system.color(QPalette::Active, QPalette::WindowText);
     for (std::size_t row = 0; row < RequirementBoxes.size(); ++row) {
         const sovrell::Rgb background = sovrell::kColumnBackgrounds[row / kRowsPerColumn];
         SetColours(RequirementBoxes[row],
@@ -45,11 +48,11 @@ void TForm1::ApplyColours() {
                     {QPalette::Text,
                      ToQColor(sovrell::RequirementTextColour(ToRgb(windowText), background))}});
     }
-    SetColours(Edit17,
-               {{QPalette::Base, palette().color(QPalette::Base)}, {QPalette::Text, windowText}});
+    SetColours(Edit17, {{QPalette::Base, system.color(QPalette::Active, QPalette::Base)},
+                        {QPalette::Text, windowText}});
     SetColours(Label19,
-               {{QPalette::WindowText,
-                 ToQColor(sovrell::BaseSpeedColour(ToRgb(palette().color(QPalette::Window))))}});
+               {{QPalette::WindowText, ToQColor(sovrell::BaseSpeedColour(ToRgb(
+                                           system.color(QPalette::Active, QPalette::Window))))}});
 }
 
 // A new system palette (another colour scheme, or high contrast switched on or
