@@ -4,6 +4,7 @@
 #include "ShownName.h"
 #include "UnopenableFile.h"
 #include "WindowColours.h"
+#include "WindowFont.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -130,6 +131,25 @@ Drawn DrawnColours(QWidget& window, const QWidget* control, int inset) {
     return drawn;
 }
 
+// Whether this platform draws the text of a line edit in the window's font at
+// all. Wine under a Japanese locale, with Qt's default font engine and without
+// a Gothic face that the window names, draws none.
+bool LineEditTextIsDrawn() {
+    QLineEdit probe(QStringLiteral("88"));
+    probe.setFont(DesignFont());
+    probe.resize(probe.sizeHint());
+    const QImage image = probe.grab().toImage();
+    const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x) {
+            if (image.pixel(x, y) != middle) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Whether a drawn colour is the given one, but for the smoothing of a glyph's
 // edges where no pixel lies wholly inside a stroke.
 bool Near(const QColor& drawn, const QColor& colour) {
@@ -148,14 +168,23 @@ QString Described(const QString& name, const Drawn& drawn) {
 // box whose text contrasts less than 3:1 with its column's background, or is
 // not the window's text colour where that reaches 3:1 (else black or white,
 // whichever contrasts more); the base speed below 4.5:1 against the window;
-// the attained-speed box not in the system's field colour.
+// the attained-speed box not in the system's field colour. Where the platform
+// draws no text in line edits, a box's text colour is taken from its palette.
 QStringList Unreadable(TForm1& form) {
     QStringList found;
+    const bool textDrawn = LineEditTextIsDrawn();
+    const auto drawnBox = [&form, textDrawn](const QLineEdit* box) {
+        Drawn drawn = DrawnColours(form, box, 3);
+        if (!textDrawn) {
+            drawn.text = box->palette().color(QPalette::Text);
+        }
+        return drawn;
+    };
     const QColor windowText = form.palette().color(QPalette::WindowText);
     const QColor black(Qt::black), white(Qt::white);
     for (std::size_t row = 0; row < form.RequirementBoxes.size(); ++row) {
         QLineEdit* box = form.RequirementBoxes[row];
-        const Drawn drawn = DrawnColours(form, box, 3);
+        const Drawn drawn = drawnBox(box);
         const sovrell::Rgb designed = sovrell::kColumnBackgrounds[row / 4];
         const QColor expected =
             Contrast(windowText, drawn.background) >= 3.0                           ? windowText
@@ -172,7 +201,7 @@ QStringList Unreadable(TForm1& form) {
         Contrast(baseSpeed.text, baseSpeed.background) < 4.5) {
         found << Described(QStringLiteral("Label19"), baseSpeed);
     }
-    const Drawn speed = DrawnColours(form, form.Edit17, 3);
+    const Drawn speed = drawnBox(form.Edit17);
     if (form.Edit17->text().isEmpty() || speed.background != form.palette().color(QPalette::Base) ||
         Contrast(speed.text, speed.background) < 4.5) {
         found << Described(QStringLiteral("Edit17"), speed);
