@@ -208,6 +208,7 @@ QStringList Unreadable(TForm1& form) {
     }
     return found;
 }
+
 } // namespace
 
 class MainWindowTest : public QObject {
