@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""Takes the README's screenshots: the window on Linux (build/dev/bin/kesp) and
-kesp.exe under Wine (build/windows/bin/kesp.exe, in that build's Wine prefix),
-each on a private X display, started in a folder of its own with the sample
-weapons and the same inputs, and cropped to the window.
+"""Takes the README's screenshots: the window on Linux (build/dev/bin/kesp),
+also under a dark colour scheme (qt6ct's "darker"), and kesp.exe under Wine
+(build/windows/bin/kesp.exe, in that build's Wine prefix), each on a private X
+display, started in a folder of its own with the sample weapons and the same
+inputs, and cropped to the window.
 
 Usage: scripts/screenshots.py [OUTPUT_FOLDER]   (docs/ by default)
-Needs the dev and windows builds and ImageMagick's import.
+Needs the dev and windows builds and ImageMagick's import; the dark one needs
+qt6ct (Debian's package), and is skipped without it.
 """
 import os
 import shutil
@@ -19,6 +21,7 @@ sys.path.insert(0, os.path.join(root, "tests", "support"))
 from x_session import Session  # noqa: E402
 from xvfb_display import start_xvfb  # noqa: E402
 
+DARK_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
 INPUTS = ("LASTSELECT=Shortbow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\nEQUIPADD=0\r\n"
           "ACCADD=0\r\nPOTADD=20\r\n")
 
@@ -50,12 +53,29 @@ def shoot(program, launcher, env, output):
             server.wait()
 
 
+def shoot_dark(program, env, output):
+    """The window under qt6ct's "darker" colour scheme, as a user who picks it
+    in qt6ct sees it."""
+    if not os.path.exists(DARK_SCHEME):
+        print("skipped", output, "(qt6ct is not installed)")
+        return
+    with tempfile.TemporaryDirectory() as config:
+        os.mkdir(os.path.join(config, "qt6ct"))
+        with open(os.path.join(config, "qt6ct", "qt6ct.conf"), "w") as settings:
+            settings.write("[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\n"
+                           "style=Fusion\n" % DARK_SCHEME)
+        shoot(program, [], dict(env, QT_QPA_PLATFORMTHEME="qt6ct", XDG_CONFIG_HOME=config),
+              output)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "docs")
     env = dict(os.environ)
     env.pop("QT_QPA_PLATFORM", None)
-    shoot(os.path.join(root, "build", "dev", "bin", "kesp"), [], dict(env, LC_ALL="C.UTF-8"),
-          os.path.join(out, "screenshot.png"))
+    env.pop("QT_QPA_PLATFORMTHEME", None)
+    linux = os.path.join(root, "build", "dev", "bin", "kesp")
+    shoot(linux, [], dict(env, LC_ALL="C.UTF-8"), os.path.join(out, "screenshot.png"))
+    shoot_dark(linux, dict(env, LC_ALL="C.UTF-8"), os.path.join(out, "screenshot-dark.png"))
     wine_env = dict(env, WINEPREFIX=os.path.join(root, "build", "windows", "wineprefix"),
                     WINEDEBUG="-all", LC_ALL="C.UTF-8")
     shoot(os.path.join(root, "build", "windows", "bin", "kesp.exe"), ["wine"], wine_env,
