@@ -2,6 +2,7 @@
 // tab order, as designed for a 12-pixel font and scaled to the real one.
 #include "CaptionInFrameStyle.h"
 #include "NumberField.h"
+#include "TextBox.h"
 #include "Unit1.h"
 #include "WeaponCombo.h"
 #include "WindowFont.h"
@@ -48,8 +49,7 @@ class Placer {
 };
 
 QLineEdit* ReadOnlyBox(QWidget* parent, const QColor& background) {
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
+    auto* box = new TextBox(parent);
     QPalette colours = box->palette();
     colours.setColor(QPalette::Base, background);
     colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));

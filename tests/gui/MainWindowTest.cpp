@@ -551,6 +551,80 @@ class MainWindowTest : public QObject {
         Q_UNUSED(form);
     }
 
+    // A number field or a text box that receives the focus selects its whole
+    // text, so that what is typed next replaces it; only a mouse press inside
+    // it places the cursor instead.
+    void theWholeTextIsSelectedOnEveryFocusGainButAMousePress_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("wholeText");
+        for (const char* control : {"SpinEdit3", "SpinEdit1", "Edit1", "Edit17"}) {
+            for (const char* way : {"Tab", "Shift+Tab", "window activation", "error box"}) {
+                QTest::addRow("%s, %s", control, way)
+                    << QString::fromLatin1(control) << QString::fromLatin1(way) << true;
+            }
+            QTest::addRow("%s, mouse press", control)
+                << QString::fromLatin1(control) << QStringLiteral("mouse press") << false;
+        }
+    }
+
+    void theWholeTextIsSelectedOnEveryFocusGainButAMousePress() {
+        QFETCH(QString, control);
+        QFETCH(QString, way);
+        QFETCH(bool, wholeText);
+        WindowFixture window;
+        TForm1& form = StartWithSampleWeapons(window);
+        PickWeapon(form, 1);
+        PasteText(form.SpinEdit3, QStringLiteral("10"));
+        PasteText(form.SpinEdit1, QStringLiteral("100"));
+        QWidget* target = window.Find(control);
+        auto* edit = qobject_cast<QLineEdit*>(target);
+        if (edit == nullptr) {
+            edit = target->findChild<QLineEdit*>();
+        }
+        QVERIFY(!edit->text().isEmpty());
+        // The cursor at the end, nothing selected.
+        const auto leaveCursorAtEnd = [&] {
+            target->setFocus(Qt::MouseFocusReason);
+            edit->end(false);
+            QVERIFY(!edit->hasSelectedText());
+        };
+        if (way == QLatin1String("Tab") || way == QLatin1String("Shift+Tab")) {
+            const bool forwards = way == QLatin1String("Tab");
+            QWidget* from = forwards ? target->previousInFocusChain() : target->nextInFocusChain();
+            while (from->focusProxy() != nullptr || !(from->focusPolicy() & Qt::TabFocus)) {
+                from = forwards ? from->previousInFocusChain() : from->nextInFocusChain();
+            }
+            leaveCursorAtEnd();
+            from->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), forwards ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forwards ? Qt::NoModifier : Qt::ShiftModifier);
+        } else if (way == QLatin1String("window activation")) {
+            leaveCursorAtEnd();
+            QWidget other;
+            other.setGeometry(form.geometry().translated(40, 40));
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+        } else if (way == QLatin1String("error box")) {
+            leaveCursorAtEnd();
+            ShowErrorBox(&form, "Disk full");
+            QCOMPARE(window.dialogs.Take().size(), 1);
+            // A window manager gives the activation back to the window that
+            // the box belonged to; the offscreen platform has none.
+            if (!QTest::qWaitForWindowActive(&form, 500)) {
+                form.activateWindow();
+            }
+        } else {
+            form.ComboBox1->setFocus();
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        }
+        QTRY_VERIFY(edit->hasFocus() || target->hasFocus());
+        QCOMPARE(edit->selectedText(), wholeText ? edit->text() : QString());
+    }
+
     void aWeaponFileThatCannotBeOpenedIsReportedAndTheWindowStillOpens() {
         WindowFixture window;
         const std::string path = window.folder.PathOf("kesp.txt");
