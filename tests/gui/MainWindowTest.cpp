@@ -25,6 +25,10 @@ const char* const kSampleWeapons = "; name and base speed\r\n"
                                    "Cannon,0\r\n"
                                    "Sling,50\r\n";
 
+// The credit lines' whole texts.
+const std::pair<const char*, const char*> kCreditLines[] = {{"Label25", "Sovrell " SOVRELL_VERSION},
+                                                            {"Label26", "Stamina for every swing"}};
+
 QStringList ComboEntries(const TForm1& form) {
     QStringList entries;
     for (int i = 0; i < form.ComboBox1->count(); ++i) {
@@ -98,8 +102,8 @@ class MainWindowTest : public QObject {
             {"GroupBox4", "Form1", 8, 120, 417, 41, "player", {}},
             {"Label25", "Form1", 272, 24, 0, 0, "Sovrell " SOVRELL_VERSION, {}},
             {"Label26", "Form1", 288, 40, 0, 0, "Stamina for every swing", {}},
-            // At its place in "Weapon" (224, 24), above the frame; no weapon: "0".
-            {"Label19", "Form1", 232, 32, 0, 0, "0", {}},
+            // No weapon: "0".
+            {"Label19", "GroupBox1", 224, 24, 0, 0, "0", {}},
             {"ComboBox1", "GroupBox1", 8, 20, 145, 20, "", {}},
             {"Label18", "GroupBox1", 160, 24, 0, 0, "Base speed", {}},
             {"Label21", "GroupBox2", 8, 19, 0, 0, "Weapon", {}},
@@ -339,14 +343,19 @@ class MainWindowTest : public QObject {
         }
     }
 
-    // Every 32-bit base speed shows whole in the bold label, however long.
+    // Every 32-bit base speed shows whole in the bold label, however long,
+    // inside the "Weapon" frame, which widens for a long number; the credit
+    // lines keep clear of the frame and the number, inside the window, and
+    // show their whole text or as much as the window holds.
     void theBaseSpeedShowsWholeForEveryValue() {
         WindowFixture window;
         window.folder.Write("kesp.txt", "Short,5\r\nLowest,-2147483648\r\nThousand,1000\r\n"
-                                        "Highest,2147483647\r\nNone,0\r\n");
+                                        "Highest,2147483647\r\nNone,0\r\nSix,123456\r\n"
+                                        "Eight,-1234567\r\n");
         TForm1& form = window.Start();
-        const QStringList expected = {"5", "-2147483648", "1000", "2147483647", "0", "5"};
-        const int positions[] = {0, 1, 2, 3, 4, 0};
+        const QStringList expected = {"5", "-2147483648", "1000",     "2147483647",
+                                      "0", "123456",      "-1234567", "5"};
+        const int positions[] = {0, 1, 2, 3, 4, 5, 6, 0};
         for (int i = 0; i < expected.size(); ++i) {
             PickWeapon(form, positions[i]);
             QLabel* label = form.Label19;
@@ -372,7 +381,34 @@ class MainWindowTest : public QObject {
                                                               .arg(expected[i])
                                                               .arg(rightmost)
                                                               .arg(advance)));
+            // Inside the frame, clear of its right edge; the frame as designed
+            // while the number fits it.
+            const QRect frame = form.GroupBox1->geometry();
+            const int edge = qRound(4 * form.fontMetrics().height() / 12.0);
+            QVERIFY2(frame.adjusted(0, 0, -edge, 0).contains(inWindow), qPrintable(expected[i]));
+            QVERIFY(frame.width() >= qRound(257 * form.fontMetrics().height() / 12.0));
+            for (const auto& [name, whole] : kCreditLines) {
+                const auto* credit = window.Find<QLabel>(QLatin1String(name));
+                const QString where = expected[i] + QLatin1Char(' ') + QLatin1String(name);
+                QVERIFY2(!credit->geometry().intersects(frame), qPrintable(where));
+                QVERIFY2(form.rect().contains(credit->geometry()), qPrintable(where));
+                const QString shown = credit->text();
+                QVERIFY2(shown == whole || (shown.endsWith(QChar(0x2026)) &&
+                                            QString(whole).startsWith(shown.chopped(1))),
+                         qPrintable(where + QLatin1Char(' ') + shown));
+            }
         }
+        // Back at a short number, everything stands as designed.
+        QCOMPARE(form.GroupBox1->width(), qRound(257 * form.fontMetrics().height() / 12.0));
+        for (const auto& [name, whole] : kCreditLines) {
+            const auto* credit = window.Find<QLabel>(QLatin1String(name));
+            QCOMPARE(credit->text(), QLatin1String(whole));
+        }
+        const double scale = form.fontMetrics().height() / 12.0;
+        QCOMPARE(window.Find(QStringLiteral("Label25"))->pos(),
+                 QPoint(qRound(272 * scale), qRound(24 * scale)));
+        QCOMPARE(window.Find(QStringLiteral("Label26"))->pos(),
+                 QPoint(qRound(288 * scale), qRound(40 * scale)));
     }
 
     void aScreenReaderNamesEveryInputAndResult() {
