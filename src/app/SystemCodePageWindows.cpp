@@ -23,27 +23,27 @@ UINT CodePageOfOtherNames() {
 // double-byte one, and where names are taken for code page 932.
 std::array<unsigned char, 256> UpperCaseTable() {
     std::array<unsigned char, 256> table{};
-    for (std::size_t byte = 0; byte < table.size(); ++byte) {
-        table[byte] = sovrell::UpperCaseAsciiByte(static_cast<unsigned char>(byte));
+    for (std::size_t code = 0; code < table.size(); ++code) {
+        table[code] = sovrell::UpperCaseAsciiByte(static_cast<unsigned char>(code));
     }
     CPINFO info{};
     if (CodePageOfOtherNames() != ::GetACP() || !::GetCPInfo(::GetACP(), &info) ||
         info.MaxCharSize != 1) {
         return table;
     }
-    for (std::size_t byte = 0x80; byte < table.size(); ++byte) {
-        char character = static_cast<char>(byte);
+    for (std::size_t code = 0x80; code < table.size(); ++code) {
+        char character = static_cast<char>(code);
         ::CharUpperBuffA(&character, 1);
-        table[byte] = static_cast<unsigned char>(character);
+        table[code] = static_cast<unsigned char>(character);
     }
     return table;
 }
 
 } // namespace
 
-unsigned char UpperCaseInSystemCodePage(unsigned char byte) {
+unsigned char UpperCaseInSystemCodePage(unsigned char character) {
     static const std::array<unsigned char, 256> table = UpperCaseTable();
-    return table[byte];
+    return table[character];
 }
 
 bool LeadsDoubleByteInSystemCodePage(unsigned char candidate) {
