@@ -175,15 +175,14 @@ void TForm1::SetTabOrder() {
 // stands as designed; a longer number widens the frame to hold it, and each
 // credit line to the right of the frame moves right as far as it must to keep
 // the designed distance of 7 pixels from the frame's edge, so that nothing
-// covers anything. A credit line that then no longer fits in the window shows
-// as much of its text as fits, ending in "…".
+// covers anything. A credit line so moved that no longer fits in the window
+// shows as much of its text as fits, ending in "…".
 void TForm1::ArrangeBaseSpeed() {
     const Placer at(LayoutScale(font()));
     const int designedRight = at.Px(8 + 257);
     const int numberRight = GroupBox1->x() + Label19->geometry().right() + 1;
     const int frameRight = std::max(designedRight, numberRight + at.Px(6));
     GroupBox1->resize(frameRight - GroupBox1->x(), GroupBox1->height());
-    const int windowRight = width() - at.Px(8);
     const struct {
         const char* name;
         int left;
@@ -192,14 +191,17 @@ void TForm1::ArrangeBaseSpeed() {
     for (const auto& credit : credits) {
         auto* label = findChild<QLabel*>(QLatin1String(credit.name), Qt::FindDirectChildrenOnly);
         const QString whole = label->accessibleName();
-        const int left = std::max(at.Px(credit.left), frameRight + at.Px(7));
-        const int room = windowRight - left;
+        const int designedLeft = at.Px(credit.left);
+        const int left = std::max(designedLeft, frameRight + at.Px(7));
+        const int room = width() - left;
         const QFontMetrics metrics(label->font());
-        label->setText(metrics.horizontalAdvance(whole) <= room
+        label->setText(left == designedLeft || metrics.horizontalAdvance(whole) <= room
                            ? whole
                            : metrics.elidedText(whole, Qt::ElideRight, room));
         label->move(left, at.Px(credit.top));
         label->adjustSize();
-        label->resize(std::min(label->width(), room), label->height());
+        if (left != designedLeft) {
+            label->resize(std::min(label->width(), room), label->height());
+        }
     }
 }

@@ -356,6 +356,10 @@ class MainWindowTest : public QObject {
         const QStringList expected = {"5", "-2147483648", "1000",     "2147483647",
                                       "0", "123456",      "-1234567", "5"};
         const int positions[] = {0, 1, 2, 3, 4, 5, 6, 0};
+        const double scale = form.fontMetrics().height() / 12.0;
+        const QHash<QString, QPoint> designed = {
+            {QStringLiteral("Label25"), QPoint(qRound(272 * scale), qRound(24 * scale))},
+            {QStringLiteral("Label26"), QPoint(qRound(288 * scale), qRound(40 * scale))}};
         for (int i = 0; i < expected.size(); ++i) {
             PickWeapon(form, positions[i]);
             QLabel* label = form.Label19;
@@ -384,31 +388,34 @@ class MainWindowTest : public QObject {
             // Inside the frame, clear of its right edge; the frame as designed
             // while the number fits it.
             const QRect frame = form.GroupBox1->geometry();
-            const int edge = qRound(4 * form.fontMetrics().height() / 12.0);
+            const int edge = qRound(4 * scale);
             QVERIFY2(frame.adjusted(0, 0, -edge, 0).contains(inWindow), qPrintable(expected[i]));
-            QVERIFY(frame.width() >= qRound(257 * form.fontMetrics().height() / 12.0));
+            QVERIFY(frame.width() >= qRound(257 * scale));
             for (const auto& [name, whole] : kCreditLines) {
                 const auto* credit = window.Find<QLabel>(QLatin1String(name));
                 const QString where = expected[i] + QLatin1Char(' ') + QLatin1String(name);
                 QVERIFY2(!credit->geometry().intersects(frame), qPrintable(where));
-                QVERIFY2(form.rect().contains(credit->geometry()), qPrintable(where));
+                // At its designed place with its whole text, or moved right of
+                // the frame, inside the window, whole or cut short with "…".
                 const QString shown = credit->text();
+                if (credit->pos() == designed.value(QLatin1String(name))) {
+                    QCOMPARE(shown, QLatin1String(whole));
+                    continue;
+                }
+                QVERIFY2(credit->x() > designed.value(QLatin1String(name)).x(), qPrintable(where));
+                QVERIFY2(form.rect().contains(credit->geometry()), qPrintable(where));
                 QVERIFY2(shown == whole || (shown.endsWith(QChar(0x2026)) &&
                                             QString(whole).startsWith(shown.chopped(1))),
                          qPrintable(where + QLatin1Char(' ') + shown));
             }
         }
         // Back at a short number, everything stands as designed.
-        QCOMPARE(form.GroupBox1->width(), qRound(257 * form.fontMetrics().height() / 12.0));
+        QCOMPARE(form.GroupBox1->width(), qRound(257 * scale));
         for (const auto& [name, whole] : kCreditLines) {
             const auto* credit = window.Find<QLabel>(QLatin1String(name));
             QCOMPARE(credit->text(), QLatin1String(whole));
+            QCOMPARE(credit->pos(), designed.value(QLatin1String(name)));
         }
-        const double scale = form.fontMetrics().height() / 12.0;
-        QCOMPARE(window.Find(QStringLiteral("Label25"))->pos(),
-                 QPoint(qRound(272 * scale), qRound(24 * scale)));
-        QCOMPARE(window.Find(QStringLiteral("Label26"))->pos(),
-                 QPoint(qRound(288 * scale), qRound(40 * scale)));
     }
 
     void aScreenReaderNamesEveryInputAndResult() {
