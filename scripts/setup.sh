@@ -83,4 +83,11 @@ if [ "${1:-}" = "--test" ]; then
     "${sudo[@]}" sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     "${sudo[@]}" locale-gen
   fi
+  # Letter case in a single-byte code page is tested under fr_FR (ISO-8859-1),
+  # which under Wine makes the ANSI code page 1252.
+  if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.iso-\?8859-\?1'; then
+    echo "Generating the locale fr_FR.ISO-8859-1"
+    "${sudo[@]}" sed -i 's/^# *\(fr_FR ISO-8859-1\)/\1/' /etc/locale.gen
+    "${sudo[@]}" locale-gen
+  fi
 fi

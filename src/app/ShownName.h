@@ -21,3 +21,9 @@ QString FromSystemCodePage(std::string_view bytes);
 // sets of common locales, UTF-8 and EUC, never use an ASCII byte inside a
 // character; a locale in GBK or Big5 is not catered for.)
 bool LeadsDoubleByteInSystemCodePage(unsigned char byte);
+
+// The system's upper-casing of a byte that stands for a character of its own in
+// that code page: in a single-byte code page by the system's rules (on Windows
+// those of the ANSI code page, elsewhere those of the locale's character set),
+// in a double-byte one only a to z. a to z always become A to Z.
+unsigned char UpperCaseInSystemCodePage(unsigned char byte);

@@ -102,6 +102,7 @@ class TForm1 : public QWidget {
     std::int32_t GetBaseSpeed(const std::string& name) const;
     void ShowBaseSpeed();
     void SetBaseSpeedCaption(const QString& caption);
+    void ArrangeBaseSpeed();
     void Recalculate();
     void RestoreLastInputs();
     void SaveLastInputs();

@@ -3,6 +3,7 @@
 // follow the system's palette (Unit1Colours.cpp).
 #include "CaptionInFrameStyle.h"
 #include "NumberField.h"
+#include "TextBox.h"
 #include "Unit1.h"
 #include "WeaponCombo.h"
 #include "WindowFont.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -49,9 +52,7 @@ class Placer {
 
 // Its colours are the window's (ApplyColours).
 QLineEdit* ReadOnlyBox(QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    return box;
+    return new TextBox(parent);
 }
 
 constexpr int kGridColumns = 4;
@@ -79,24 +80,25 @@ void TForm1::BuildControls() {
     for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) {
         group->setStyle(captionInFrame);
     }
-    at.Label(this, QStringLiteral("Label25"), 272, 24,
-             QStringLiteral("Sovrell %1").arg(QLatin1String(SOVRELL_VERSION)));
-    at.Label(this, QStringLiteral("Label26"), 288, 40, tr("Stamina for every swing"));
+    // The credit lines keep their whole text as their accessible name (a long
+    // base speed may leave room for less of it, see ArrangeBaseSpeed).
+    for (QLabel* credit :
+         {at.Label(this, QStringLiteral("Label25"), 272, 24,
+                   QStringLiteral("Sovrell %1").arg(QLatin1String(SOVRELL_VERSION))),
+          at.Label(this, QStringLiteral("Label26"), 288, 40, tr("Stamina for every swing"))}) {
+        credit->setAccessibleName(credit->text());
+    }
 
     // Weapon
     ComboBox1 = at.Make(GroupBox1, "ComboBox1", 8, 20, 145, 20, new WeaponCombo(nullptr));
     ComboBox1->setAccessibleName(tr("Weapon"));
     at.Label(GroupBox1, QStringLiteral("Label18"), 160, 24, tr("Base speed"));
-    // The base speed stands at its place in "Weapon" but belongs to the window,
-    // above the frame: a long number (as many as eleven characters) runs on
-    // past the frame instead of being cut off at it.
-    Label19 = new QLabel(this);
+    Label19 = new QLabel(GroupBox1);
     Label19->setObjectName(QStringLiteral("Label19"));
-    Label19->move(at.Px(8 + 224), at.Px(8 + 24));
+    Label19->move(at.Px(224), at.Px(24));
     QFont bold = font();
     bold.setBold(true);
     Label19->setFont(bold);
-    Label19->setAutoFillBackground(true);
     Label19->setAccessibleDescription(tr("Base speed"));
     SetBaseSpeedCaption(QStringLiteral("xxx"));
 
@@ -158,4 +160,40 @@ void TForm1::SetTabOrder() {
         setTabOrder(order[i], order[i + 1]);
     }
     setTabOrder(order.back(), order.front());
+}
+
+// The base speed shows whole in "Weapon" however long it is (as many as eleven
+// characters): while it keeps clear of the frame's right edge everything
+// stands as designed; a longer number widens the frame to hold it, and each
+// credit line to the right of the frame moves right as far as it must to keep
+// the designed distance of 7 pixels from the frame's edge, so that nothing
+// covers anything. A credit line so moved that no longer fits in the window
+// shows as much of its text as fits, ending in "…".
+void TForm1::ArrangeBaseSpeed() {
+    const Placer at(LayoutScale(font()));
+    const int designedRight = at.Px(8 + 257);
+    const int numberRight = GroupBox1->x() + Label19->geometry().right() + 1;
+    const int frameRight = std::max(designedRight, numberRight + at.Px(6));
+    GroupBox1->resize(frameRight - GroupBox1->x(), GroupBox1->height());
+    const struct {
+        const char* name;
+        int left;
+        int top;
+    } credits[] = {{"Label25", 272, 24}, {"Label26", 288, 40}};
+    for (const auto& credit : credits) {
+        auto* label = findChild<QLabel*>(QLatin1String(credit.name), Qt::FindDirectChildrenOnly);
+        const QString whole = label->accessibleName();
+        const int designedLeft = at.Px(credit.left);
+        const int left = std::max(designedLeft, frameRight + at.Px(7));
+        const int room = width() - left;
+        const QFontMetrics metrics(label->font());
+        label->setText(left == designedLeft || metrics.horizontalAdvance(whole) <= room
+                           ? whole
+                           : metrics.elidedText(whole, Qt::ElideRight, room));
+        label->move(left, at.Px(credit.top));
+        label->adjustSize();
+        if (left != designedLeft) {
+            label->resize(std::min(label->width(), room), label->height());
+        }
+    }
 }

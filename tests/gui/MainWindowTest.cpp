@@ -29,6 +29,10 @@ const char* const kSampleWeapons = "; name and base speed\r\n"
                                    "Cannon,0\r\n"
                                    "Sling,50\r\n";
 
+// The credit lines' whole texts.
+const std::pair<const char*, const char*> kCreditLines[] = {{"Label25", "Sovrell " SOVRELL_VERSION},
+                                                            {"Label26", "Stamina for every swing"}};
+
 QStringList ComboEntries(const TForm1& form) {
     QStringList entries;
     for (int i = 0; i < form.ComboBox1->count(); ++i) {
@@ -238,8 +242,8 @@ class MainWindowTest : public QObject {
             {"GroupBox4", "Form1", 8, 120, 417, 41, "player", {}},
             {"Label25", "Form1", 272, 24, 0, 0, "Sovrell " SOVRELL_VERSION, {}},
             {"Label26", "Form1", 288, 40, 0, 0, "Stamina for every swing", {}},
-            // At its place in "Weapon" (224, 24), above the frame; no weapon: "0".
-            {"Label19", "Form1", 232, 32, 0, 0, "0", {}},
+            // No weapon: "0".
+            {"Label19", "GroupBox1", 224, 24, 0, 0, "0", {}},
             {"ComboBox1", "GroupBox1", 8, 20, 145, 20, "", {}},
             {"Label18", "GroupBox1", 160, 24, 0, 0, "Base speed", {}},
             {"Label21", "GroupBox2", 8, 19, 0, 0, "Weapon", {}},
@@ -522,14 +526,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(form.grab().toImage(), lightWindow);
     }
 
-    // Every 32-bit base speed shows whole in the bold label, however long.
+    // Every 32-bit base speed shows whole in the bold label, however long,
+    // inside the "Weapon" frame, which widens for a long number; the credit
+    // lines keep clear of the frame and the number, inside the window, and
+    // show their whole text or as much as the window holds.
     void theBaseSpeedShowsWholeForEveryValue() {
         WindowFixture window;
         window.folder.Write("kesp.txt", "Short,5\r\nLowest,-2147483648\r\nThousand,1000\r\n"
-                                        "Highest,2147483647\r\nNone,0\r\n");
+                                        "Highest,2147483647\r\nNone,0\r\nSix,123456\r\n"
+                                        "Eight,-1234567\r\n");
         TForm1& form = window.Start();
-        const QStringList expected = {"5", "-2147483648", "1000", "2147483647", "0", "5"};
-        const int positions[] = {0, 1, 2, 3, 4, 0};
+        const QStringList expected = {"5", "-2147483648", "1000",     "2147483647",
+                                      "0", "123456",      "-1234567", "5"};
+        const int positions[] = {0, 1, 2, 3, 4, 5, 6, 0};
+        const double scale = form.fontMetrics().height() / 12.0;
+        const QHash<QString, QPoint> designed = {
+            {QStringLiteral("Label25"), QPoint(qRound(272 * scale), qRound(24 * scale))},
+            {QStringLiteral("Label26"), QPoint(qRound(288 * scale), qRound(40 * scale))}};
         for (int i = 0; i < expected.size(); ++i) {
             PickWeapon(form, positions[i]);
             QLabel* label = form.Label19;
@@ -555,6 +568,36 @@ class MainWindowTest : public QObject {
                                                               .arg(expected[i])
                                                               .arg(rightmost)
                                                               .arg(advance)));
+            // Inside the frame, clear of its right edge; the frame as designed
+            // while the number fits it.
+            const QRect frame = form.GroupBox1->geometry();
+            const int edge = qRound(4 * scale);
+            QVERIFY2(frame.adjusted(0, 0, -edge, 0).contains(inWindow), qPrintable(expected[i]));
+            QVERIFY(frame.width() >= qRound(257 * scale));
+            for (const auto& [name, whole] : kCreditLines) {
+                const auto* credit = window.Find<QLabel>(QLatin1String(name));
+                const QString where = expected[i] + QLatin1Char(' ') + QLatin1String(name);
+                QVERIFY2(!credit->geometry().intersects(frame), qPrintable(where));
+                // At its designed place with its whole text, or moved right of
+                // the frame, inside the window, whole or cut short with "…".
+                const QString shown = credit->text();
+                if (credit->pos() == designed.value(QLatin1String(name))) {
+                    QCOMPARE(shown, QLatin1String(whole));
+                    continue;
+                }
+                QVERIFY2(credit->x() > designed.value(QLatin1String(name)).x(), qPrintable(where));
+                QVERIFY2(form.rect().contains(credit->geometry()), qPrintable(where));
+                QVERIFY2(shown == whole || (shown.endsWith(QChar(0x2026)) &&
+                                            QString(whole).startsWith(shown.chopped(1))),
+                         qPrintable(where + QLatin1Char(' ') + shown));
+            }
+        }
+        // Back at a short number, everything stands as designed.
+        QCOMPARE(form.GroupBox1->width(), qRound(257 * scale));
+        for (const auto& [name, whole] : kCreditLines) {
+            const auto* credit = window.Find<QLabel>(QLatin1String(name));
+            QCOMPARE(credit->text(), QLatin1String(whole));
+            QCOMPARE(credit->pos(), designed.value(QLatin1String(name)));
         }
     }
 
@@ -732,6 +775,80 @@ class MainWindowTest : public QObject {
         reversed << "ComboBox1";
         QCOMPARE(back, reversed);
         Q_UNUSED(form);
+    }
+
+    // A number field or a text box that receives the focus selects its whole
+    // text, so that what is typed next replaces it; only a mouse press inside
+    // it places the cursor instead.
+    void theWholeTextIsSelectedOnEveryFocusGainButAMousePress_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("wholeText");
+        for (const char* control : {"SpinEdit3", "SpinEdit1", "Edit1", "Edit17"}) {
+            for (const char* way : {"Tab", "Shift+Tab", "window activation", "error box"}) {
+                QTest::addRow("%s, %s", control, way)
+                    << QString::fromLatin1(control) << QString::fromLatin1(way) << true;
+            }
+            QTest::addRow("%s, mouse press", control)
+                << QString::fromLatin1(control) << QStringLiteral("mouse press") << false;
+        }
+    }
+
+    void theWholeTextIsSelectedOnEveryFocusGainButAMousePress() {
+        QFETCH(QString, control);
+        QFETCH(QString, way);
+        QFETCH(bool, wholeText);
+        WindowFixture window;
+        TForm1& form = StartWithSampleWeapons(window);
+        PickWeapon(form, 1);
+        PasteText(form.SpinEdit3, QStringLiteral("10"));
+        PasteText(form.SpinEdit1, QStringLiteral("100"));
+        QWidget* target = window.Find(control);
+        auto* edit = qobject_cast<QLineEdit*>(target);
+        if (edit == nullptr) {
+            edit = target->findChild<QLineEdit*>();
+        }
+        QVERIFY(!edit->text().isEmpty());
+        // The cursor at the end, nothing selected.
+        const auto leaveCursorAtEnd = [&] {
+            target->setFocus(Qt::MouseFocusReason);
+            edit->end(false);
+            QVERIFY(!edit->hasSelectedText());
+        };
+        if (way == QLatin1String("Tab") || way == QLatin1String("Shift+Tab")) {
+            const bool forwards = way == QLatin1String("Tab");
+            QWidget* from = forwards ? target->previousInFocusChain() : target->nextInFocusChain();
+            while (from->focusProxy() != nullptr || !(from->focusPolicy() & Qt::TabFocus)) {
+                from = forwards ? from->previousInFocusChain() : from->nextInFocusChain();
+            }
+            leaveCursorAtEnd();
+            from->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), forwards ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forwards ? Qt::NoModifier : Qt::ShiftModifier);
+        } else if (way == QLatin1String("window activation")) {
+            leaveCursorAtEnd();
+            QWidget other;
+            other.setGeometry(form.geometry().translated(40, 40));
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+        } else if (way == QLatin1String("error box")) {
+            leaveCursorAtEnd();
+            ShowErrorBox(&form, "Disk full");
+            QCOMPARE(window.dialogs.Take().size(), 1);
+            // A window manager gives the activation back to the window that
+            // the box belonged to; the offscreen platform has none.
+            if (!QTest::qWaitForWindowActive(&form, 500)) {
+                form.activateWindow();
+            }
+        } else {
+            form.ComboBox1->setFocus();
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        }
+        QTRY_VERIFY(edit->hasFocus() || target->hasFocus());
+        QCOMPARE(edit->selectedText(), wholeText ? edit->text() : QString());
     }
 
     void aWeaponFileThatCannotBeOpenedIsReportedAndTheWindowStillOpens() {

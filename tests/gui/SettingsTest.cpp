@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "ErrorBox.h"
+#include "ShownName.h"
 #include "UnopenableFile.h"
 
 #include <filesystem>
@@ -173,6 +174,55 @@ class SettingsTest : public QObject {
         QCOMPARE(form.ComboBox1->currentIndex(), 1);
         QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("\u30A2"));
         QCOMPARE(form.Label19->text(), QStringLiteral("20"));
+    }
+
+    // Letter case is ignored by the system's rules for its code page: a
+    // single-byte code page upper-cases its own letters ("\xE9p\xE9\x65" is
+    // "épée" and "\xC9p\xE9\x65" is "Épée" in ISO-8859-1 and code page 1252);
+    // in code page 932 "\xE9p" is one double-byte character, and where names
+    // that are not UTF-8 show in code page 932 (a UTF-8 locale) only a to z
+    // have a case. The test runs where names show in code page 932 and, where
+    // SOVRELL_SINGLE_BYTE_CODE_PAGE is set, in a Latin single-byte one.
+    void aNameIsRestoredWithTheSystemsLetterCase_data() {
+        QTest::addColumn<QByteArray>("weapons");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<int>("inSingleByte");
+        QTest::addColumn<int>("inDoubleByte");
+        QTest::newRow("small letters beyond ASCII") << QByteArray("Bow,30\r\n\xC9p\xE9\x65,70\r\n")
+                                                    << QByteArray("\xE9p\xE9\x65") << 1 << -1;
+        QTest::newRow("capital letters beyond ASCII")
+            << QByteArray("Bow,30\r\n\xE9P\xC9\x45,70\r\n") << QByteArray("\xC9p\xE9\x65") << 1
+            << -1;
+        QTest::newRow("the first entry that matches")
+            << QByteArray("\xC9P\xC9\x45,10\r\n\xC9p\xE9\x65,70\r\n") << QByteArray("\xE9p\xE9\x65")
+            << 0 << -1;
+        QTest::newRow("an accent is no letter case")
+            << QByteArray("Epee,30\r\n\xC8p\xE9\x65,70\r\n") << QByteArray("\xC9p\xE9\x65") << -1
+            << -1;
+        QTest::newRow("ASCII letters after a double-byte character")
+            << QByteArray("Bow,30\r\n\xE9pee,70\r\n") << QByteArray("\xE9pEE") << 1 << 1;
+        QTest::newRow("the second byte of a double-byte character is no letter")
+            << QByteArray("Bow,30\r\n\xE9pee,70\r\n") << QByteArray("\xE9Pee") << 1 << -1;
+    }
+
+    void aNameIsRestoredWithTheSystemsLetterCase() {
+        QFETCH(QByteArray, weapons);
+        QFETCH(QByteArray, saved);
+        QFETCH(int, inSingleByte);
+        QFETCH(int, inDoubleByte);
+        const bool singleByte = FromSystemCodePage("\xC9") == QString::fromUtf8("\xC3\x89");
+        if (qEnvironmentVariableIsSet("SOVRELL_SINGLE_BYTE_CODE_PAGE")) {
+            QVERIFY2(singleByte, "names that are not UTF-8 must show in ISO-8859-1 or "
+                                 "code page 1252 here");
+        } else {
+            QVERIFY2(FromSystemCodePage("\x82\xA0") == QStringLiteral("\u3042"),
+                     "names that are not UTF-8 must show in code page 932 here");
+        }
+        WindowFixture window;
+        window.folder.Write("kesp.txt", weapons.toStdString());
+        window.folder.Write("kesp.ini", "LASTSELECT=" + saved.toStdString() + "\r\n");
+        TForm1& form = window.Create();
+        QCOMPARE(form.ComboBox1->currentIndex(), singleByte ? inSingleByte : inDoubleByte);
     }
 
     void aRestoredStaminaIsCalculatedBeforeTheWindowShows() {

@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 #include <utility>
@@ -113,4 +115,15 @@ inline void PasteText(NumberField* field, const QString& text) {
     auto* edit = field->findChild<QLineEdit*>();
     edit->selectAll();
     edit->insert(text);
+}
+
+// Turns the mouse wheel by one notch up (delta 120) or down (-120) with the
+// pointer at that point of the widget, as the system does: the widget under
+// the pointer gets the event first, and its parents when it ignores it.
+inline void TurnWheel(QWidget* under, const QPoint& at, int delta,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(under, &wheel);
 }
