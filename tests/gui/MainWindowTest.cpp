@@ -486,6 +486,31 @@ class MainWindowTest : public QObject {
         QVERIFY(window.dialogs.Shown().isEmpty());
     }
 
+    // The Up key steps each field of the window by its own step: the stamina
+    // by 1, the four speed additions by 5.
+    void eachFieldStepsByItsOwnStep_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("step");
+        QTest::newRow("stamina") << QStringLiteral("SpinEdit1") << 1;
+        QTest::newRow("weapon") << QStringLiteral("SpinEdit3") << 5;
+        QTest::newRow("equip") << QStringLiteral("SpinEdit4") << 5;
+        QTest::newRow("accessory") << QStringLiteral("SpinEdit5") << 5;
+        QTest::newRow("pot") << QStringLiteral("SpinEdit6") << 5;
+    }
+
+    void eachFieldStepsByItsOwnStep() {
+        QFETCH(QString, field);
+        QFETCH(int, step);
+        WindowFixture window;
+        window.Start();
+        auto* number = window.Find<NumberField>(field);
+        QVERIFY(number != nullptr);
+        PasteText(number, QStringLiteral("12"));
+        number->setFocus();
+        QTest::keyClick(number, Qt::Key_Up);
+        QCOMPARE(number->Text(), QString::number(12 + step));
+    }
+
     void aZeroAdjustedSpeedEmptiesEveryBoxWithoutAnError() {
         WindowFixture window;
         TForm1& form = StartWithSampleWeapons(window);
