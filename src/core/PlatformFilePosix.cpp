@@ -232,7 +232,10 @@ SiblingResult OpenLockedSibling(const std::string& siblingPath, const std::strin
             return result;
         }
         struct stat opened {};
-        if (::fstat(result.fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        if (::fstat(result.fd.get(), &opened) != 0) {
+            ThrowFileError("Cannot create file", siblingPath + what, errno);
+        }
+        if (!S_ISREG(opened.st_mode)) {
             ThrowFileError("Cannot create file", siblingPath + what,
                            NotARegularFileReason(opened.st_mode));
         }
