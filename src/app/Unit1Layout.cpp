@@ -3,6 +3,7 @@
 #include "CaptionInFrameStyle.h"
 #include "NumberField.h"
 #include "Unit1.h"
+#include "Version.h"
 #include "WeaponCombo.h"
 #include "WindowFont.h"
 #include "WindowFrame.h"

@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "ShownName.h"
 #include "UnopenableFile.h"
+#include "Version.h"
 
 #include <QAccessible>
 #include <QFile>
