@@ -1,7 +1,6 @@
 #include "WindowFixture.h"
 
-#include "ErrorBox.h"
-#include "ShownName.h"
+#include "SystemCodePage.h"
 #include "UnopenableFile.h"
 #include "Version.h"
 
@@ -582,14 +581,7 @@ class MainWindowTest : public QObject {
         const std::string path = window.folder.PathOf("kesp.txt");
         sovrell::testing::UnopenableFile unopenable(path);
         TForm1& form = window.Start();
-        const QList<ShownDialog> shown = window.dialogs.Take();
-        QCOMPARE(shown.size(), 1);
-        const ShownDialog& box = shown.front();
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.title, ApplicationTitle());
-        QCOMPARE(box.buttons, QStringList{"OK"});
-        QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
-        QVERIFY2(box.text.endsWith(QLatin1Char('.')), qPrintable(box.text));
+        window.ExpectOneErrorBoxNaming(path);
         QCOMPARE(form.ComboBox1->count(), 0);
         QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));
         QVERIFY(form.isVisible());

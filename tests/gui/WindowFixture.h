@@ -6,6 +6,7 @@
 #pragma once
 
 #include "NumberField.h"
+#include "SystemText.h"
 #include "TempFolder.h"
 #include "Unit1.h"
 #include "WeaponCombo.h"
@@ -97,6 +98,20 @@ class WindowFixture {
 
     template <typename Control = QWidget> Control* Find(const QString& name) const {
         return form->findChild<Control*>(name);
+    }
+
+    // The dialogs shown since the last look must be one error box, with the
+    // error icon, the application title and one OK button, whose message
+    // names the path and ends with a full stop.
+    void ExpectOneErrorBoxNaming(const std::string& path) {
+        const QList<ShownDialog> shown = dialogs.Take();
+        QCOMPARE(shown.size(), 1);
+        const ShownDialog& box = shown.front();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, ShownApplicationTitle());
+        QCOMPARE(box.buttons, QStringList{"OK"});
+        QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(QLatin1Char('.')), qPrintable(box.text));
     }
 
     QString RequirementTexts() const {
