@@ -128,6 +128,7 @@ PY
 
   # GLib's launcher starts the folder's program, in the folder: a stand-in
   # for the program records its own path and the folder it runs in.
+  # shellcheck disable=SC2016 # $0 is the stand-in's own, not this script's
   printf '#!/bin/sh\n{ printf "%%s\\000" "$0"; pwd; } > "%s.part"\nmv "%s.part" "%s"\n' \
     "$work/launched" "$work/launched" "$work/launched" > "$at/kesp"
   rm -f "$work/launched"
