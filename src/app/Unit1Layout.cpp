@@ -1,5 +1,6 @@
-// The window's controls: their kinds, captions, places, sizes, colours and
-// tab order, as designed for a 12-pixel font and scaled to the real one.
+// The window's controls: their kinds, captions, places, sizes and tab order,
+// as designed for a 12-pixel font and scaled to the real one. Their colours
+// follow the system's palette (Unit1Colours.cpp).
 #include "CaptionInFrameStyle.h"
 #include "NumberField.h"
 #include "Unit1.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <array>
 #include <vector>
 
 namespace {
@@ -48,19 +48,14 @@ class Placer {
     double scale_;
 };
 
-QLineEdit* ReadOnlyBox(QWidget* parent, const QColor& background) {
+// Its colours are the window's (ApplyColours).
+QLineEdit* ReadOnlyBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setReadOnly(true);
-    QPalette colours = box->palette();
-    colours.setColor(QPalette::Base, background);
-    colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
-    box->setPalette(colours);
     return box;
 }
 
 constexpr int kGridColumns = 4;
-const std::array<QColor, kGridColumns> kColumnColours = {
-    QColor(166, 202, 240), QColor(192, 220, 192), QColor(0, 128, 128), QColor(0, 128, 0)};
 
 } // namespace
 
@@ -102,9 +97,6 @@ void TForm1::BuildControls() {
     QFont bold = font();
     bold.setBold(true);
     Label19->setFont(bold);
-    QPalette blue = Label19->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    Label19->setPalette(blue);
     Label19->setAutoFillBackground(true);
     Label19->setAccessibleDescription(tr("Base speed"));
     SetBaseSpeedCaption(QStringLiteral("xxx"));
@@ -137,8 +129,7 @@ void TForm1::BuildControls() {
     at.Label(GroupBox4, QStringLiteral("Label1"), 8, 19, tr("Stamina"))->setBuddy(SpinEdit1);
     CheckBox1 = at.Make(GroupBox4, "CheckBox1", 120, 18, 81, 17, new QCheckBox(tr("Divine Fury")));
     CheckBox2 = at.Make(GroupBox4, "CheckBox2", 208, 18, 73, 17, new QCheckBox(tr("Use Pot")));
-    Edit17 = at.Make(GroupBox4, "Edit17", 352, 16, 57, 20,
-                     ReadOnlyBox(nullptr, palette().color(QPalette::Base)));
+    Edit17 = at.Make(GroupBox4, "Edit17", 352, 16, 57, 20, ReadOnlyBox(nullptr));
     at.Label(GroupBox4, QStringLiteral("Label20"), 304, 19, tr("Speed"))->setBuddy(Edit17);
     NumberFields = {SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
 
@@ -149,7 +140,7 @@ void TForm1::BuildControls() {
         const auto caption =
             QLatin1String(sovrell::SpeedRowText(row).data(),
                           static_cast<qsizetype>(sovrell::SpeedRowText(row).size()));
-        auto* box = ReadOnlyBox(GroupBox3, kColumnColours[static_cast<std::size_t>(column)]);
+        auto* box = ReadOnlyBox(GroupBox3);
         box->setObjectName(QStringLiteral("Edit%1").arg(row + 1));
         box->setGeometry(at.Px(40 + 96 * column), at.Px(24 + 24 * line), at.Px(49), at.Px(20));
         QLabel* label = at.Label(GroupBox3, QStringLiteral("Label%1").arg(row + 2), 8 + 96 * column,
@@ -157,6 +148,7 @@ void TForm1::BuildControls() {
         label->setBuddy(box);
         RequirementBoxes[static_cast<std::size_t>(row)] = box;
     }
+    ApplyColours();
 }
 
 void TForm1::SetTabOrder() {

@@ -3,11 +3,14 @@
 #include "SystemCodePage.h"
 #include "UnopenableFile.h"
 #include "Version.h"
+#include "WindowColours.h"
+#include "WindowFont.h"
 
 #include <QAccessible>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHash>
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -15,6 +18,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -67,6 +71,142 @@ QString FocusedControl() {
         }
     }
     return QStringLiteral("<none>");
+}
+
+sovrell::Rgb ToRgb(const QColor& colour) {
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
+
+double Contrast(const QColor& first, const QColor& second) {
+    return sovrell::ContrastRatio(ToRgb(first), ToRgb(second));
+}
+
+// A system palette as a colour scheme gives it: the window (the button face
+// too) with its text, the fields with theirs, and the selection.
+QPalette Scheme(QRgb window, QRgb windowText, QRgb field, QRgb fieldText, QRgb highlight,
+                QRgb highlightedText) {
+    const QColor face(window);
+    QPalette palette(QColor(windowText), face, face.lighter(150), face.darker(200),
+                     face.darker(150), QColor(fieldText), QColor(windowText), QColor(field), face);
+    palette.setColor(QPalette::Highlight, QColor(highlight));
+    palette.setColor(QPalette::HighlightedText, QColor(highlightedText));
+    return palette;
+}
+
+// A new palette of the system's, as the event loop delivers it to the open
+// windows.
+void SetSystemPalette(const QPalette& palette) {
+    QApplication::setPalette(palette);
+    QCoreApplication::sendPostedEvents();
+}
+
+// The colours drawn on a control: its background is the colour of most of
+// its pixels (less an inset for its frame), its text the pixel that contrasts
+// most with that.
+struct Drawn {
+    QColor background;
+    QColor text;
+};
+
+Drawn DrawnColours(QWidget& window, const QWidget* control, int inset) {
+    const QRect area(control->mapTo(&window, QPoint(inset, inset)),
+                     control->size() - QSize(2 * inset, 2 * inset));
+    const QImage image = window.grab(area).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    const auto most = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                                       [](auto a, auto b) { return a.second < b.second; });
+    Drawn drawn{QColor::fromRgb((*most).first), QColor::fromRgb((*most).first)};
+    for (auto it = counts.keyBegin(); it != counts.keyEnd(); ++it) {
+        if (Contrast(QColor::fromRgb(*it), drawn.background) >
+            Contrast(drawn.text, drawn.background)) {
+            drawn.text = QColor::fromRgb(*it);
+        }
+    }
+    return drawn;
+}
+
+// Whether this platform draws the text of a line edit in the window's font at
+// all. Wine under a Japanese locale, with Qt's default font engine and without
+// a Gothic face that the window names, draws none.
+bool LineEditTextIsDrawn() {
+    QLineEdit probe(QStringLiteral("88"));
+    probe.setFont(DesignFont());
+    probe.resize(probe.sizeHint());
+    const QImage image = probe.grab().toImage();
+    const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x) {
+            if (image.pixel(x, y) != middle) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether a drawn colour is the given one, but for the smoothing of a glyph's
+// edges where no pixel lies wholly inside a stroke.
+bool Near(const QColor& drawn, const QColor& colour) {
+    return std::abs(drawn.red() - colour.red()) <= 24 &&
+           std::abs(drawn.green() - colour.green()) <= 24 &&
+           std::abs(drawn.blue() - colour.blue()) <= 24;
+}
+
+QString Described(const QString& name, const Drawn& drawn) {
+    return QStringLiteral("%1: %2 on %3, %4:1")
+        .arg(name, drawn.text.name(), drawn.background.name())
+        .arg(Contrast(drawn.text, drawn.background), 0, 'f', 2);
+}
+
+// What the window draws less readably than it must, as drawn: a requirement
+// box whose text contrasts less than 3:1 with its column's background, or is
+// not the window's text colour where that reaches 3:1 (else black or white,
+// whichever contrasts more); the base speed below 4.5:1 against the window;
+// the attained-speed box not in the system's field colour. Where the platform
+// draws no text in line edits, a box's text colour is taken from its palette.
+QStringList Unreadable(TForm1& form) {
+    QStringList found;
+    const bool textDrawn = LineEditTextIsDrawn();
+    const auto drawnBox = [&form, textDrawn](const QLineEdit* box) {
+        Drawn drawn = DrawnColours(form, box, 3);
+        if (!textDrawn) {
+            drawn.text = box->palette().color(QPalette::Text);
+        }
+        return drawn;
+    };
+    const QColor windowText = form.palette().color(QPalette::WindowText);
+    const QColor black(Qt::black), white(Qt::white);
+    for (std::size_t row = 0; row < form.RequirementBoxes.size(); ++row) {
+        QLineEdit* box = form.RequirementBoxes[row];
+        const Drawn drawn = drawnBox(box);
+        const sovrell::Rgb designed = sovrell::kColumnBackgrounds[row / 4];
+        const QColor expected =
+            Contrast(windowText, drawn.background) >= 3.0                           ? windowText
+            : Contrast(white, drawn.background) > Contrast(black, drawn.background) ? white
+                                                                                    : black;
+        if (box->text().isEmpty() || ToRgb(drawn.background) != designed ||
+            Contrast(drawn.text, drawn.background) < 3.0 || !Near(drawn.text, expected)) {
+            found << Described(box->objectName(), drawn);
+        }
+    }
+    const Drawn baseSpeed = DrawnColours(form, form.Label19, 0);
+    if (form.Label19->text().isEmpty() ||
+        baseSpeed.background != form.palette().color(QPalette::Window) ||
+        Contrast(baseSpeed.text, baseSpeed.background) < 4.5) {
+        found << Described(QStringLiteral("Label19"), baseSpeed);
+    }
+    const Drawn speed = drawnBox(form.Edit17);
+    if (form.Edit17->text().isEmpty() || speed.background != form.palette().color(QPalette::Base) ||
+        Contrast(speed.text, speed.background) < 4.5) {
+        found << Described(QStringLiteral("Edit17"), speed);
+    }
+    return found;
 }
 
 } // namespace
@@ -337,6 +477,49 @@ class MainWindowTest : public QObject {
                      qPrintable(label->text()));
             QVERIFY(form.rect().contains(label->geometry()));
         }
+    }
+
+    // Under the light palette as designed, a dark one and two of high
+    // contrast, every number is readable as drawn: in a window opened under
+    // that palette, and in one that was open under the light palette when the
+    // system changed to it. Changing back draws the light window as before.
+    void everyNumberIsReadableUnderEveryPalette_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light, as designed") << QApplication::palette();
+        QTest::newRow("dark (qt6ct's \"darker\")")
+            << Scheme(0x222020, 0xffffff, 0x3d3d3d, 0xffffff, 0x12608a, 0xf9f9f9);
+        QTest::newRow("high contrast, white on black")
+            << Scheme(0x000000, 0xffffff, 0x000000, 0xffffff, 0x1aebff, 0x000000);
+        QTest::newRow("high contrast, black on white")
+            << Scheme(0xffffff, 0x000000, 0xffffff, 0x000000, 0x37006e, 0xffffff);
+    }
+
+    void everyNumberIsReadableUnderEveryPalette() {
+        QFETCH(QPalette, palette);
+        const QPalette light = QApplication::palette();
+        const auto restore = qScopeGuard([&light] { SetSystemPalette(light); });
+        const auto startCalculating = [](WindowFixture& window) -> TForm1& {
+            TForm1& form = StartWithSampleWeapons(window);
+            PickWeapon(form, 0);
+            PasteText(form.SpinEdit1, QStringLiteral("100"));
+            return form;
+        };
+        SetSystemPalette(palette);
+        {
+            WindowFixture window;
+            const QStringList unreadable = Unreadable(startCalculating(window));
+            QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1String("; "))));
+        }
+
+        SetSystemPalette(light);
+        WindowFixture window;
+        TForm1& form = startCalculating(window);
+        const QImage lightWindow = form.grab().toImage();
+        SetSystemPalette(palette);
+        const QStringList unreadable = Unreadable(form);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1String("; "))));
+        SetSystemPalette(light);
+        QCOMPARE(form.grab().toImage(), lightWindow);
     }
 
     // Every 32-bit base speed shows whole in the bold label, however long.
