@@ -19,10 +19,11 @@ run_packages=(
 # for the format check, a virtual X display, the release-folder checks (GLib's
 # launcher among them), MinGW-w64 and Wine for Windows, the Japanese locale that
 # gives Wine the Japanese ANSI code page, what building Qt for Windows from
-# Debian's source needs, the AArch64 cross compiler and QEMU for ARM.
+# Debian's source needs, the AArch64 cross compiler and QEMU for ARM; ShellCheck
+# and pyflakes check the shell and Python scripts.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  clang clang-format
+  clang clang-format shellcheck pyflakes3
   xvfb xauth python3-xlib
   appstream desktop-file-utils libglib2.0-bin
   g++-mingw-w64-x86-64-posix wine wine64

@@ -1,6 +1,6 @@
 // Linux and other POSIX systems: names that are not UTF-8 are in the locale's
 // character set, or in code page 932 where that cannot hold them.
-#include "ShownName.h"
+#include "SystemCodePage.h"
 
 #include "CodePageDecoder.h"
 #include "NameEncoding.h"

@@ -1,11 +1,10 @@
 // Windows: names that are not UTF-8 are in the ANSI code page.
-#include "ShownName.h"
+#include "SystemCodePage.h"
+
+#include "WindowsText.h"
 
 #include "NameEncoding.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <array>
@@ -51,13 +50,5 @@ bool LeadsDoubleByteInSystemCodePage(unsigned char candidate) {
 }
 
 QString FromSystemCodePage(std::string_view bytes) {
-    if (bytes.empty()) {
-        return QString();
-    }
-    const UINT codePage = CodePageOfOtherNames();
-    const int size = static_cast<int>(bytes.size());
-    const int length = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
-    return QString::fromStdWString(wide);
+    return QString::fromStdWString(sovrell::WideFromCodePage(bytes, CodePageOfOtherNames()));
 }

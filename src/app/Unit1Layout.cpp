@@ -5,6 +5,7 @@
 #include "NumberField.h"
 #include "TextBox.h"
 #include "Unit1.h"
+#include "Version.h"
 #include "WeaponCombo.h"
 #include "WindowFont.h"
 #include "WindowFrame.h"

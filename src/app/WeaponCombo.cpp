@@ -1,7 +1,7 @@
 #include "WeaponCombo.h"
 
 #include "NameEncoding.h"
-#include "ShownName.h"
+#include "SystemCodePage.h"
 #include "TypedText.h"
 #include "WeaponNamesModel.h"
 

@@ -1,8 +1,9 @@
 #include "WindowFixture.h"
 
 #include "ErrorBox.h"
-#include "ShownName.h"
+#include "SystemCodePage.h"
 #include "UnopenableFile.h"
+#include "Version.h"
 #include "WindowColours.h"
 #include "WindowFont.h"
 
@@ -712,6 +713,31 @@ class MainWindowTest : public QObject {
         QVERIFY(window.dialogs.Shown().isEmpty());
     }
 
+    // The Up key steps each field of the window by its own step: the stamina
+    // by 1, the four speed additions by 5.
+    void eachFieldStepsByItsOwnStep_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("step");
+        QTest::newRow("stamina") << QStringLiteral("SpinEdit1") << 1;
+        QTest::newRow("weapon") << QStringLiteral("SpinEdit3") << 5;
+        QTest::newRow("equip") << QStringLiteral("SpinEdit4") << 5;
+        QTest::newRow("accessory") << QStringLiteral("SpinEdit5") << 5;
+        QTest::newRow("pot") << QStringLiteral("SpinEdit6") << 5;
+    }
+
+    void eachFieldStepsByItsOwnStep() {
+        QFETCH(QString, field);
+        QFETCH(int, step);
+        WindowFixture window;
+        window.Start();
+        auto* number = window.Find<NumberField>(field);
+        QVERIFY(number != nullptr);
+        PasteText(number, QStringLiteral("12"));
+        number->setFocus();
+        QTest::keyClick(number, Qt::Key_Up);
+        QCOMPARE(number->Text(), QString::number(12 + step));
+    }
+
     void aZeroAdjustedSpeedEmptiesEveryBoxWithoutAnError() {
         WindowFixture window;
         TForm1& form = StartWithSampleWeapons(window);
@@ -856,14 +882,7 @@ class MainWindowTest : public QObject {
         const std::string path = window.folder.PathOf("kesp.txt");
         sovrell::testing::UnopenableFile unopenable(path);
         TForm1& form = window.Start();
-        const QList<ShownDialog> shown = window.dialogs.Take();
-        QCOMPARE(shown.size(), 1);
-        const ShownDialog& box = shown.front();
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.title, ApplicationTitle());
-        QCOMPARE(box.buttons, QStringList{"OK"});
-        QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
-        QVERIFY2(box.text.endsWith(QLatin1Char('.')), qPrintable(box.text));
+        window.ExpectOneErrorBoxNaming(path);
         QCOMPARE(form.ComboBox1->count(), 0);
         QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));
         QVERIFY(form.isVisible());

@@ -8,38 +8,10 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QStyleOptionSpinBox>
 
 #include <limits>
 
 namespace {
-
-QPoint ButtonCentre(NumberField* field, QStyle::SubControl part) {
-    QStyleOptionSpinBox option;
-    option.initFrom(field);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return field->style()->subControlRect(QStyle::CC_SpinBox, &option, part, field).center();
-}
-
-// A shown window with one number field that holds "12", the cursor at its end.
-struct FieldWindow {
-    QWidget window;
-    NumberField* field = new NumberField(5, &window);
-    QLineEdit* other = new QLineEdit(&window);
-
-    FieldWindow() {
-        field->setGeometry(10, 10, 80, 30);
-        other->setGeometry(10, 50, 80, 30);
-        window.show();
-        if (!QTest::qWaitForWindowActive(&window)) {
-            qWarning("the window did not become active");
-        }
-        PasteText(field, QStringLiteral("12"));
-        field->setFocus();
-        field->findChild<QLineEdit*>()->end(false);
-    }
-};
 
 enum class StepBy { Key, Click };
 
@@ -134,13 +106,7 @@ class NumberFieldTest : public QObject {
         QTest::keyClick(field, Qt::Key_PageUp);
         QCOMPARE(field->Text(), QStringLiteral("-5"));
 
-        QStyleOptionSpinBox option;
-        option.initFrom(field);
-        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-        const QRect up = field->style()->subControlRect(QStyle::CC_SpinBox, &option,
-                                                        QStyle::SC_SpinBoxUp, field);
-        QTest::mouseClick(field, Qt::LeftButton, {}, up.center());
+        QTest::mouseClick(field, Qt::LeftButton, {}, ButtonCentre(field, QStyle::SC_SpinBoxUp));
         QCOMPARE(field->Text(), QStringLiteral("0"));
 
         QCOMPARE(

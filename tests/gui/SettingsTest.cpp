@@ -1,16 +1,14 @@
 #include "WindowFixture.h"
 
-#include "ErrorBox.h"
-#include "ShownName.h"
+#include "SystemCodePage.h"
 #include "UnopenableFile.h"
 
 #include <filesystem>
 #include <stdexcept>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+#include "WindowsText.h"
+
 #include <windows.h>
 #else
 #include <csignal>
@@ -45,8 +43,9 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 class SaveFailsPartWay {
   public:
     explicit SaveFailsPartWay(const std::string& settingsPath)
-        : handle_(::CreateFileA(settingsPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        : handle_(::CreateFileW(sovrell::WideFromUtf8(settingsPath).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr)) {
         if (handle_ == INVALID_HANDLE_VALUE) {
             qFatal("cannot hold %s open", settingsPath.c_str());
         }
@@ -298,12 +297,7 @@ class SettingsTest : public QObject {
         PasteText(form.SpinEdit1, QStringLiteral("120"));
         QVERIFY(!form.close());
         QVERIFY(form.isVisible());
-        const QList<ShownDialog> shown = window.dialogs.Take();
-        QCOMPARE(shown.size(), 1);
-        const ShownDialog& box = shown.front();
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.title, ApplicationTitle());
-        QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
+        window.ExpectOneErrorBoxNaming(path);
         QVERIFY(std::filesystem::is_directory(path));
         QCOMPARE(window.folder.Entries(), std::vector<std::string>{"kesp.ini"});
 
@@ -326,10 +320,7 @@ class SettingsTest : public QObject {
             QVERIFY(!form.close());
         }
         QVERIFY(form.isVisible());
-        const QList<ShownDialog> shown = window.dialogs.Take();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(
-            shown.front().text.contains(QString::fromStdString(window.folder.PathOf("kesp.ini"))));
+        window.ExpectOneErrorBoxNaming(window.folder.PathOf("kesp.ini"));
         QCOMPARE(window.folder.Read("kesp.ini"), old);
         QCOMPARE(window.folder.Entries(), (std::vector<std::string>{"kesp.ini", "kesp.txt"}));
 
@@ -344,9 +335,7 @@ class SettingsTest : public QObject {
         const std::string path = window.folder.PathOf("kesp.ini");
         sovrell::testing::UnopenableFile unopenable(path);
         TForm1& form = window.Start();
-        const QList<ShownDialog> shown = window.dialogs.Take();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.front().text.contains(QString::fromStdString(path)));
+        window.ExpectOneErrorBoxNaming(path);
         QCOMPARE(form.ComboBox1->count(), 3);
         QCOMPARE(form.ComboBox1->currentIndex(), -1);
         QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));

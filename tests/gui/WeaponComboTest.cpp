@@ -13,28 +13,6 @@ namespace {
 
 const QStringList kSampleWeapons = {"Shortbow", "Long Bow", "Crossbow", "Cannon", "Sling"};
 
-// A shown selector with these entries, this one selected (-1: none).
-struct ComboWindow {
-    QWidget window;
-    WeaponCombo* combo = new WeaponCombo(&window);
-
-    ComboWindow(const QStringList& entries, int selected) {
-        std::vector<std::string> names;
-        for (const QString& entry : entries) {
-            names.push_back(entry.toUtf8().toStdString());
-        }
-        combo->AppendEntries(names);
-        combo->SelectPosition(selected);
-        combo->setGeometry(10, 10, 145, 24);
-        window.resize(300, 80);
-        window.show();
-        if (!QTest::qWaitForWindowActive(&window)) {
-            qWarning("the window did not become active");
-        }
-        combo->setFocus();
-    }
-};
-
 // A key press that types the text, stamped with the time it was pressed at.
 void Type(QWidget* target, const QString& text, quint64 atMs,
           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

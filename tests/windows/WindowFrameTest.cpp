@@ -7,9 +7,6 @@
 
 #include <QTest>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <vector>
