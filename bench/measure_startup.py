@@ -11,6 +11,7 @@ build's own Wine prefix, whose server is kept running throughout.
 
 Usage: measure_startup.py BENCH_BUILD_DIR [RUNS] [--wine]
 """
+import argparse
 import os
 import shutil
 import statistics
@@ -20,7 +21,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
-from xvfb_display import start_xvfb  # noqa: E402
+from x_and_wine import (display_environment, end_wine, fail, private_display,  # noqa: E402
+                        set_x11_driver, wine_environment)
 
 
 def run_once(case, env, launcher):
@@ -43,27 +45,35 @@ def weapon_file(lines):
 
 
 def main():
-    arguments = [a for a in sys.argv[1:] if a != "--wine"]
-    wine = "--wine" in sys.argv[1:]
-    bench = arguments[0]
-    runs = int(arguments[1]) if len(arguments) > 1 else 15
+    parser = argparse.ArgumentParser(description="Start-up and peak memory of the window "
+                                     "against a one-label Qt window.")
+    parser.add_argument("bench", help="the build folder of the probes")
+    parser.add_argument("runs", nargs="?", type=int, default=15, help="runs of each program")
+    parser.add_argument("--wine", action="store_true", help="the Windows probes, under Wine")
+    args = parser.parse_args()
+    bench, runs, wine = args.bench, args.runs, args.wine
     suffix = ".exe" if wine else ""
+    if not os.path.isfile(os.path.join(bench, "bench", "startup_probe_label" + suffix)):
+        fail("no start-up probes in %s/bench: build them first (scripts/measure-performance.sh)"
+             % bench)
     launcher = ["wine"] if wine else []
-    work = tempfile.mkdtemp()
-    server, x_display = start_xvfb()
-    try:
-        env = dict(os.environ, DISPLAY=x_display)
-        env.pop("QT_QPA_PLATFORM", None)
+    with private_display() as x_display:
         if wine:
-            env.update(WINEPREFIX=os.path.join(os.path.abspath(bench), "wineprefix"),
-                       WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
+            env = wine_environment(x_display, os.path.join(bench, "wineprefix"), LC_ALL="C.UTF-8")
+        else:
+            env = display_environment(x_display)
+        measure(bench, runs, wine, suffix, launcher, env)
+
+
+def measure(bench, runs, wine, suffix, launcher, env):
+    work = tempfile.mkdtemp()
+    try:
+        if wine:
             subprocess.run(["wineboot", "-i"], env=env, check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # Windows that no window manager manages: with none running, Wine
             # waits 2 s for one to withdraw each managed window as it closes.
-            subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver",
-                            "/v", "Managed", "/d", "N", "/f"], env=env, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            set_x11_driver(env, Managed="N")
             # The server stays for the whole measurement (if one runs already,
             # it serves, and this does nothing).
             subprocess.run(["wineserver", "-p"], env=env)
@@ -114,9 +124,7 @@ def main():
                   % (name, ms, ms / floor[0], cpu, cpu / floor[1], mib, mib / floor[2]))
     finally:
         if wine:
-            subprocess.run(["wineserver", "-k"], env=env)
-        server.terminate()
-        server.wait()
+            end_wine(env, kill=True)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -39,7 +39,6 @@ endif()
 # On Windows, with a shared Qt, the folder carries the Qt libraries and plugins
 # the program needs; a static Qt (the windows presets) is inside the program.
 if(WIN32)
-  find_package(Qt6 REQUIRED COMPONENTS Core)
   get_target_property(sovrell_qt_type Qt6::Core TYPE)
 endif()
 if(WIN32 AND NOT sovrell_qt_type STREQUAL "STATIC_LIBRARY")
@@ -59,12 +58,9 @@ endif()
 
 # The sample weapon file never replaces the user's own.
 install(CODE "
-  set(sample \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/kesp.txt\")
-  if(EXISTS \"\${sample}\")
-    message(STATUS \"Kept: \${sample}\")
-  else()
-    file(INSTALL \"${PROJECT_SOURCE_DIR}/data/kesp.txt\" DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-  endif()
+  set(SOURCE \"${PROJECT_SOURCE_DIR}/data/kesp.txt\")
+  set(DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/kesp.txt\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/CopyIfMissing.cmake\")
 ")
 
 set(CPACK_PACKAGE_NAME "sovrell")

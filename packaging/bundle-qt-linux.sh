@@ -36,4 +36,4 @@ done < <(find "$program" "$folder/plugins" -type f \( -name 'kesp' -o -name '*.s
 # Qt finds its plugins beside the program; the program finds the libraries
 # through its run path, which the plugins it loads share.
 printf '[Paths]\nPrefix=.\nPlugins=plugins\n' > "$folder/qt.conf"
-echo "Bundled $(ls "$folder/lib" | wc -l) libraries and $(find "$folder/plugins" -name '*.so' | wc -l) plugins into $folder"
+echo "Bundled $(find "$folder/lib" -mindepth 1 -maxdepth 1 | wc -l) libraries and $(find "$folder/plugins" -name '*.so' | wc -l) plugins into $folder"

@@ -10,7 +10,7 @@ case $0 in
   */*) script_folder=${0%/*} ;;
   *) script_folder=. ;;
 esac
-folder=$(CDPATH= cd -- "$script_folder" && pwd && echo x)
+folder=$(CDPATH='' cd -- "$script_folder" && pwd && echo x)
 folder=${folder%?x}
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 entry="$data/applications/org.sovrell.Sovrell.desktop"
@@ -39,6 +39,7 @@ exec_argument() {
   while [ -n "$rest" ]; do
     char=${rest%"${rest#?}"}
     rest=${rest#?}
+    # shellcheck disable=SC1003 # '\' is a lone backslash
     case $char in
       '"' | '`' | '$' | '\') quoted="$quoted\\$char" ;;
       %) quoted="$quoted%%" ;;
@@ -56,6 +57,7 @@ string_value() {
   while [ -n "$rest" ]; do
     char=${rest%"${rest#?}"}
     rest=${rest#?}
+    # shellcheck disable=SC1003 # '\' is a lone backslash
     case $char in
       '\') escaped="$escaped\\\\" ;;
       "$newline") escaped="$escaped\\n" ;;
@@ -99,5 +101,7 @@ Keywords=stamina;swing;speed;bow;
 StartupWMClass=kesp
 ENTRY
 
-command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database "$data/applications" || true
+if command -v update-desktop-database >/dev/null 2>&1; then
+  update-desktop-database "$data/applications" || true
+fi
 echo "Added $entry"

@@ -16,11 +16,11 @@ version=$(sed -n 's/^project(Sovrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 work=$(mktemp -d "${TMPDIR:-/tmp}/sovrell-reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-windows_files=(build/windows-release/sovrell-$version-windows-x86_64.zip
-               build/windows-release/sovrell-$version-windows-x86_64.zip.sha256
+windows_files=(build/windows-release/sovrell-"$version"-windows-x86_64.zip
+               build/windows-release/sovrell-"$version"-windows-x86_64.zip.sha256
                build/windows-release/bin/kesp.exe)
-linux_files=(build/release/sovrell-$version-linux-x86_64.tar.gz
-             build/release/sovrell-$version-linux-x86_64.tar.gz.sha256
+linux_files=(build/release/sovrell-"$version"-linux-x86_64.tar.gz
+             build/release/sovrell-"$version"-linux-x86_64.tar.gz.sha256
              build/release/bin/kesp)
 
 build_in() {

@@ -10,10 +10,10 @@ cd "$(dirname "$0")/.."
 version=$(sed -n 's/^project(Sovrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=build/windows-release/sovrell-$version-windows-x86_64.zip
 
-python3 tests/packaging/windows_release_test.py "$zip" LICENSE
+tests/packaging/windows_release_test.py "$zip" LICENSE
 # The Wine prefix of the windows preset's tests, when they have set one up,
 # saves setting up another.
 if [ -z "${WINEPREFIX:-}" ] && [ -d build/windows/wineprefix ]; then
   export WINEPREFIX=$PWD/build/windows/wineprefix
 fi
-python3 tests/packaging/windows_zip_test.py build/windows-release "$version" --zip "$zip"
+tests/packaging/windows_zip_test.py build/windows-release "$version" --zip "$zip"

@@ -3,20 +3,31 @@
 # as built for x86-64 Linux (preset dev), for AArch64 Linux under QEMU (preset
 # aarch64) and for Windows under Wine (preset windows), and fails unless all
 # three write the same bytes. The three presets must be built first, as
-# scripts/test.sh does; the emulators are run as their toolchain files and test
-# presets run them.
+# scripts/test.sh does; each build folder says how to run its table, with the
+# emulator that its toolchain names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=build/platform-tables
 rm -rf "$out"
 mkdir -p "$out"
-program=tests/differential/sovrell_swing_table
 
-build/dev/$program "$out/x86_64-linux.txt"
-qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/$program "$out/aarch64-linux.txt"
-WINEPREFIX="$PWD/build/windows/wineprefix" WINEDEBUG=-all \
-  wine build/windows/$program.exe "$out/x86_64-windows.txt"
+# Runs the table of the build folder $1 into the file $2.
+run_table() {
+  local command_file="build/$1/tests/differential/sovrell_swing_table.command"
+  if [ ! -f "$command_file" ]; then
+    echo "compare-platforms: no $command_file: build the $1 preset first (scripts/test.sh)" >&2
+    exit 1
+  fi
+  local command
+  mapfile -t command < "$command_file"
+  # Wine runs in the windows build's own prefix, as its tests do.
+  WINEPREFIX="$PWD/build/windows/wineprefix" WINEDEBUG=-all "${command[@]}" "$2"
+}
+
+run_table dev "$out/x86_64-linux.txt"
+run_table aarch64 "$out/aarch64-linux.txt"
+run_table windows "$out/x86_64-windows.txt"
 
 cases=$(wc -l < "$out/x86_64-linux.txt")
 for other in aarch64-linux x86_64-windows; do

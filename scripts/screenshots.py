@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""Takes the README's screenshots: the window on Linux (build/dev/bin/kesp) and
-kesp.exe under Wine (build/windows/bin/kesp.exe, in that build's Wine prefix),
-each on a private X display, started in a folder of its own with the sample
-weapons and the same inputs, and cropped to the window.
+"""Takes the README's screenshots: the window on Linux (build/dev/bin/kesp),
+also under a dark colour scheme (qt6ct's "darker"), and kesp.exe under Wine
+(build/windows/bin/kesp.exe, in that build's Wine prefix), each on a private X
+display, started in a folder of its own with the sample weapons and the same
+inputs, and cropped to the window.
 
 Usage: scripts/screenshots.py [OUTPUT_FOLDER]   (docs/ by default)
-Needs the dev and windows builds and ImageMagick's import.
+Needs the dev and windows builds and ImageMagick's import; the dark one needs
+qt6ct (Debian's package), and is skipped without it.
 """
+import argparse
 import os
 import shutil
 import subprocess
@@ -16,22 +19,33 @@ import time
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(root, "tests", "support"))
+from x_and_wine import (display_environment, end_wine, fail, private_display,  # noqa: E402
+                        wine_environment)
 from x_session import Session  # noqa: E402
-from xvfb_display import start_xvfb  # noqa: E402
 
+DARK_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
 INPUTS = ("LASTSELECT=Shortbow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\nEQUIPADD=0\r\n"
           "ACCADD=0\r\nPOTADD=20\r\n")
 
 
-def shoot(program, launcher, env, output):
-    with tempfile.TemporaryDirectory() as folder:
+def shoot(program, launcher, output, **variables):
+    """The window of the program, with the environment variables given and
+    none of the caller's Qt theme."""
+    if not os.path.isfile(program):
+        fail("no %s: build it first" % program)
+    with tempfile.TemporaryDirectory() as folder, private_display() as x_display:
         name = os.path.basename(program)
         shutil.copy(program, folder)
         shutil.copy(os.path.join(root, "data", "kesp.txt"), folder)
         with open(os.path.join(folder, "kesp.ini"), "w", newline="") as inputs:
             inputs.write(INPUTS)
-        server, x_display = start_xvfb()
-        env = dict(env, DISPLAY=x_display)
+        if launcher:
+            env = wine_environment(x_display, os.path.join(root, "build", "windows", "wineprefix"),
+                                   LC_ALL="C.UTF-8")
+        else:
+            env = display_environment(x_display, LC_ALL="C.UTF-8")
+        env.pop("QT_QPA_PLATFORMTHEME", None)
+        env.update(variables)
         child = subprocess.Popen(launcher + [os.path.join(folder, name)], env=env, cwd=folder,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -45,20 +59,32 @@ def shoot(program, launcher, env, output):
             child.kill()
             child.wait()
             if launcher:
-                subprocess.run(["wineserver", "-k"], env=env)
-            server.terminate()
-            server.wait()
+                end_wine(env, kill=True)
+
+
+def shoot_dark(program, output):
+    """The window under qt6ct's "darker" colour scheme, as a user who picks it
+    in qt6ct sees it."""
+    if not os.path.exists(DARK_SCHEME):
+        print("skipped", output, "(qt6ct is not installed)")
+        return
+    with tempfile.TemporaryDirectory() as config:
+        os.mkdir(os.path.join(config, "qt6ct"))
+        with open(os.path.join(config, "qt6ct", "qt6ct.conf"), "w") as settings:
+            settings.write("[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\n"
+                           "style=Fusion\n" % DARK_SCHEME)
+        shoot(program, [], output, QT_QPA_PLATFORMTHEME="qt6ct", XDG_CONFIG_HOME=config)
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "docs")
-    env = dict(os.environ)
-    env.pop("QT_QPA_PLATFORM", None)
-    shoot(os.path.join(root, "build", "dev", "bin", "kesp"), [], dict(env, LC_ALL="C.UTF-8"),
-          os.path.join(out, "screenshot.png"))
-    wine_env = dict(env, WINEPREFIX=os.path.join(root, "build", "windows", "wineprefix"),
-                    WINEDEBUG="-all", LC_ALL="C.UTF-8")
-    shoot(os.path.join(root, "build", "windows", "bin", "kesp.exe"), ["wine"], wine_env,
+    parser = argparse.ArgumentParser(description="Takes the README's screenshots.")
+    parser.add_argument("out", nargs="?", default=os.path.join(root, "docs"),
+                        help="the folder to write them to (docs/ by default)")
+    out = parser.parse_args().out
+    linux = os.path.join(root, "build", "dev", "bin", "kesp")
+    shoot(linux, [], os.path.join(out, "screenshot.png"))
+    shoot_dark(linux, os.path.join(out, "screenshot-dark.png"))
+    shoot(os.path.join(root, "build", "windows", "bin", "kesp.exe"), ["wine"],
           os.path.join(out, "screenshot-windows.png"))
 
 

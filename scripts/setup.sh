@@ -19,10 +19,11 @@ run_packages=(
 # for the format check, a virtual X display, the release-folder checks (GLib's
 # launcher among them), MinGW-w64 and Wine for Windows, the Japanese locale that
 # gives Wine the Japanese ANSI code page, what building Qt for Windows from
-# Debian's source needs, the AArch64 cross compiler and QEMU for ARM.
+# Debian's source needs, the AArch64 cross compiler and QEMU for ARM; ShellCheck
+# and pyflakes check the shell and Python scripts.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  clang clang-format
+  clang clang-format shellcheck pyflakes3
   xvfb xauth python3-xlib
   appstream desktop-file-utils libglib2.0-bin
   g++-mingw-w64-x86-64-posix wine wine64
@@ -81,6 +82,13 @@ if [ "${1:-}" = "--test" ]; then
   if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
     echo "Generating the locale ja_JP.UTF-8"
     "${sudo[@]}" sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    "${sudo[@]}" locale-gen
+  fi
+  # Letter case in a single-byte code page is tested under fr_FR (ISO-8859-1),
+  # which under Wine makes the ANSI code page 1252.
+  if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.iso-\?8859-\?1'; then
+    echo "Generating the locale fr_FR.ISO-8859-1"
+    "${sudo[@]}" sed -i 's/^# *\(fr_FR ISO-8859-1\)/\1/' /etc/locale.gen
     "${sudo[@]}" locale-gen
   fi
 fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, checks the format of the C++ sources, builds (warnings are errors)
+# Sets up, checks the format of the C++ sources and the scripts with ShellCheck
+# and pyflakes, builds (warnings are errors)
 # and runs every test: in the developer build, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows build (kesp.exe and the tests, with
 # MinGW-w64 and a static Qt, run under Wine), the Windows release zip and
@@ -15,6 +16,17 @@ scripts/setup.sh --test
 echo "== format"
 if ! git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror; then
   echo "format: the files above differ from clang-format's output (clang-format -i FILE)" >&2
+  exit 1
+fi
+# The shell and Python scripts: shellcheck and pyflakes find no fault in them.
+mapfile -t shell_scripts < <(git ls-files '*.sh' .ci/run)
+mapfile -t python_scripts < <(git ls-files '*.py')
+if ! shellcheck "${shell_scripts[@]}"; then
+  echo "format: shellcheck finds the faults above in the shell scripts" >&2
+  exit 1
+fi
+if ! pyflakes3 "${python_scripts[@]}"; then
+  echo "format: pyflakes finds the faults above in the Python scripts" >&2
   exit 1
 fi
 

@@ -2,19 +2,11 @@
 // a handler into it: no exception leaves a handler for the event loop.
 #pragma once
 
-#include <QString>
-
+#include <exception>
 #include <string>
 #include <utility>
 
 class QWidget;
-
-// The application title: the program file's name as the error box and the
-// taskbar show it.
-QString ApplicationTitle();
-
-// Decodes a message or path of the system's bytes for display.
-QString FromSystemText(const std::string& text);
 
 // A modal box with the error icon and one OK button.
 void ShowErrorBox(QWidget* parent, const std::string& message);

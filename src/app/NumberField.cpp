@@ -1,6 +1,7 @@
 #include "NumberField.h"
 
 #include "IntegerText.h"
+#include "TextBox.h"
 #include "TypedText.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionSpinBox>
 
@@ -254,6 +257,13 @@ void NumberField::timerEvent(QTimerEvent* event) {
     }
 }
 
+void NumberField::focusInEvent(QFocusEvent* event) {
+    QAbstractSpinBox::focusInEvent(event);
+    if (SelectsWholeTextOnFocus(event->reason())) {
+        lineEdit()->selectAll();
+    }
+}
+
 // A dialog that takes the focus, or another window, ends the holding.
 void NumberField::focusOutEvent(QFocusEvent* event) {
     ReleaseButton();
@@ -263,4 +273,24 @@ void NumberField::focusOutEvent(QFocusEvent* event) {
 void NumberField::hideEvent(QHideEvent* event) {
     ReleaseButton();
     QAbstractSpinBox::hideEvent(event);
+}
+
+// Only the buttons and the Up and Down keys step.
+void NumberField::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}
+
+// Each change that the menu makes goes through the edit box, so it fires
+// changed() once, as the same change by key does.
+void NumberField::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    const QPointer<QMenu> menu = lineEdit()->createStandardContextMenu();
+    if (menu == nullptr) {
+        return;
+    }
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+                          ? event->globalPos()
+                          : mapToGlobal(QPoint(width() / 2, height() / 2));
+    menu->exec(at);
+    delete menu.data();
 }

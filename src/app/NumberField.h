@@ -8,6 +8,11 @@
 // released over it; while a button is held with the pointer on it, a step
 // follows 400 ms after the press and then one every 100 ms.
 //
+// The mouse wheel steps nothing. The context menu is the edit box's own (undo,
+// cut, copy, paste, delete, select all), without step entries. The whole text
+// is selected whenever the field receives the focus other than by a mouse
+// press inside it.
+//
 // Typing: every character that reaches the field, by key or by an input
 // method, is taken only when it is a digit 0 to 9, "+", "-" or the locale's
 // decimal separator; any other is refused with a beep, and so is Enter.
@@ -53,7 +58,10 @@ class NumberField : public QAbstractSpinBox {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
   private:

@@ -1,6 +1,7 @@
 #include "ShownName.h"
 
 #include "NameEncoding.h"
+#include "SystemCodePage.h"
 
 QString ShownName(std::string_view bytes) {
     if (sovrell::IsValidUtf8(bytes)) {

@@ -9,15 +9,3 @@
 #include <string_view>
 
 QString ShownName(std::string_view bytes);
-
-// The bytes decoded from the system's 8-bit code page: on Windows the ANSI
-// code page; elsewhere the locale's character set, or code page 932 where that
-// cannot hold such bytes (UTF-8, ASCII). A system whose own code page is UTF-8
-// takes code page 932 too.
-QString FromSystemCodePage(std::string_view bytes);
-
-// True for the bytes that lead a double-byte character in that code page.
-// (On Linux only code page 932 is taken for one: the multi-byte character
-// sets of common locales, UTF-8 and EUC, never use an ASCII byte inside a
-// character; a locale in GBK or Big5 is not catered for.)
-bool LeadsDoubleByteInSystemCodePage(unsigned char byte);

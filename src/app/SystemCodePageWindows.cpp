@@ -1,10 +1,13 @@
 // Windows: names that are not UTF-8 are in the ANSI code page.
-#include "ShownName.h"
+#include "SystemCodePage.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+#include "WindowsText.h"
+
+#include "NameEncoding.h"
+
 #include <windows.h>
+
+#include <array>
 
 namespace {
 
@@ -14,20 +17,38 @@ UINT CodePageOfOtherNames() {
     return ansi == CP_UTF8 ? 932 : ansi;
 }
 
+// Every byte's upper case: by the system's rules for the ANSI code page when
+// that has one byte for each character (1252, 1251, ...); only a to z in a
+// double-byte one, and where names are taken for code page 932.
+std::array<unsigned char, 256> UpperCaseTable() {
+    std::array<unsigned char, 256> table{};
+    for (std::size_t code = 0; code < table.size(); ++code) {
+        table[code] = sovrell::UpperCaseAsciiByte(static_cast<unsigned char>(code));
+    }
+    CPINFO info{};
+    if (CodePageOfOtherNames() != ::GetACP() || !::GetCPInfo(::GetACP(), &info) ||
+        info.MaxCharSize != 1) {
+        return table;
+    }
+    for (std::size_t code = 0x80; code < table.size(); ++code) {
+        char character = static_cast<char>(code);
+        ::CharUpperBuffA(&character, 1);
+        table[code] = static_cast<unsigned char>(character);
+    }
+    return table;
+}
+
 } // namespace
+
+unsigned char UpperCaseInSystemCodePage(unsigned char character) {
+    static const std::array<unsigned char, 256> table = UpperCaseTable();
+    return table[character];
+}
 
 bool LeadsDoubleByteInSystemCodePage(unsigned char candidate) {
     return ::IsDBCSLeadByteEx(CodePageOfOtherNames(), candidate) != FALSE;
 }
 
 QString FromSystemCodePage(std::string_view bytes) {
-    if (bytes.empty()) {
-        return QString();
-    }
-    const UINT codePage = CodePageOfOtherNames();
-    const int size = static_cast<int>(bytes.size());
-    const int length = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
-    return QString::fromStdWString(wide);
+    return QString::fromStdWString(sovrell::WideFromCodePage(bytes, CodePageOfOtherNames()));
 }

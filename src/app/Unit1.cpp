@@ -151,6 +151,7 @@ void TForm1::ShowBaseSpeed() {
 void TForm1::SetBaseSpeedCaption(const QString& caption) {
     Label19->setText(caption);
     Label19->adjustSize();
+    ArrangeBaseSpeed();
 }
 
 // One pass: the sixteen requirements, then the fastest delay that the

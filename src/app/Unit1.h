@@ -79,10 +79,14 @@ class TForm1 : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void BuildControls();
     void SetTabOrder();
+    // The requirement boxes', the attained-speed box's and the base speed's
+    // colours, chosen for the system's palette.
+    void ApplyColours();
     void ConnectHandlers();
 
     void FormCreate();
@@ -98,6 +102,7 @@ class TForm1 : public QWidget {
     std::int32_t GetBaseSpeed(const std::string& name) const;
     void ShowBaseSpeed();
     void SetBaseSpeedCaption(const QString& caption);
+    void ArrangeBaseSpeed();
     void Recalculate();
     void RestoreLastInputs();
     void SaveLastInputs();

@@ -1,8 +1,11 @@
-// The window's controls: their kinds, captions, places, sizes, colours and
-// tab order, as designed for a 12-pixel font and scaled to the real one.
+// The window's controls: their kinds, captions, places, sizes and tab order,
+// as designed for a 12-pixel font and scaled to the real one. Their colours
+// follow the system's palette (Unit1Colours.cpp).
 #include "CaptionInFrameStyle.h"
 #include "NumberField.h"
+#include "TextBox.h"
 #include "Unit1.h"
+#include "Version.h"
 #include "WeaponCombo.h"
 #include "WindowFont.h"
 #include "WindowFrame.h"
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -47,19 +51,12 @@ class Placer {
     double scale_;
 };
 
-QLineEdit* ReadOnlyBox(QWidget* parent, const QColor& background) {
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    QPalette colours = box->palette();
-    colours.setColor(QPalette::Base, background);
-    colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
-    box->setPalette(colours);
-    return box;
+// Its colours are the window's (ApplyColours).
+QLineEdit* ReadOnlyBox(QWidget* parent) {
+    return new TextBox(parent);
 }
 
 constexpr int kGridColumns = 4;
-const std::array<QColor, kGridColumns> kColumnColours = {
-    QColor(166, 202, 240), QColor(192, 220, 192), QColor(0, 128, 128), QColor(0, 128, 0)};
 
 } // namespace
 
@@ -84,27 +81,25 @@ void TForm1::BuildControls() {
     for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) {
         group->setStyle(captionInFrame);
     }
-    at.Label(this, QStringLiteral("Label25"), 272, 24,
-             QStringLiteral("Sovrell %1").arg(QLatin1String(SOVRELL_VERSION)));
-    at.Label(this, QStringLiteral("Label26"), 288, 40, tr("Stamina for every swing"));
+    // The credit lines keep their whole text as their accessible name (a long
+    // base speed may leave room for less of it, see ArrangeBaseSpeed).
+    for (QLabel* credit :
+         {at.Label(this, QStringLiteral("Label25"), 272, 24,
+                   QStringLiteral("Sovrell %1").arg(QLatin1String(SOVRELL_VERSION))),
+          at.Label(this, QStringLiteral("Label26"), 288, 40, tr("Stamina for every swing"))}) {
+        credit->setAccessibleName(credit->text());
+    }
 
     // Weapon
     ComboBox1 = at.Make(GroupBox1, "ComboBox1", 8, 20, 145, 20, new WeaponCombo(nullptr));
     ComboBox1->setAccessibleName(tr("Weapon"));
     at.Label(GroupBox1, QStringLiteral("Label18"), 160, 24, tr("Base speed"));
-    // The base speed stands at its place in "Weapon" but belongs to the window,
-    // above the frame: a long number (as many as eleven characters) runs on
-    // past the frame instead of being cut off at it.
-    Label19 = new QLabel(this);
+    Label19 = new QLabel(GroupBox1);
     Label19->setObjectName(QStringLiteral("Label19"));
-    Label19->move(at.Px(8 + 224), at.Px(8 + 24));
+    Label19->move(at.Px(224), at.Px(24));
     QFont bold = font();
     bold.setBold(true);
     Label19->setFont(bold);
-    QPalette blue = Label19->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    Label19->setPalette(blue);
-    Label19->setAutoFillBackground(true);
     Label19->setAccessibleDescription(tr("Base speed"));
     SetBaseSpeedCaption(QStringLiteral("xxx"));
 
@@ -136,8 +131,7 @@ void TForm1::BuildControls() {
     at.Label(GroupBox4, QStringLiteral("Label1"), 8, 19, tr("Stamina"))->setBuddy(SpinEdit1);
     CheckBox1 = at.Make(GroupBox4, "CheckBox1", 120, 18, 81, 17, new QCheckBox(tr("Divine Fury")));
     CheckBox2 = at.Make(GroupBox4, "CheckBox2", 208, 18, 73, 17, new QCheckBox(tr("Use Pot")));
-    Edit17 = at.Make(GroupBox4, "Edit17", 352, 16, 57, 20,
-                     ReadOnlyBox(nullptr, palette().color(QPalette::Base)));
+    Edit17 = at.Make(GroupBox4, "Edit17", 352, 16, 57, 20, ReadOnlyBox(nullptr));
     at.Label(GroupBox4, QStringLiteral("Label20"), 304, 19, tr("Speed"))->setBuddy(Edit17);
     NumberFields = {SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
 
@@ -148,7 +142,7 @@ void TForm1::BuildControls() {
         const auto caption =
             QLatin1String(sovrell::SpeedRowText(row).data(),
                           static_cast<qsizetype>(sovrell::SpeedRowText(row).size()));
-        auto* box = ReadOnlyBox(GroupBox3, kColumnColours[static_cast<std::size_t>(column)]);
+        auto* box = ReadOnlyBox(GroupBox3);
         box->setObjectName(QStringLiteral("Edit%1").arg(row + 1));
         box->setGeometry(at.Px(40 + 96 * column), at.Px(24 + 24 * line), at.Px(49), at.Px(20));
         QLabel* label = at.Label(GroupBox3, QStringLiteral("Label%1").arg(row + 2), 8 + 96 * column,
@@ -156,6 +150,7 @@ void TForm1::BuildControls() {
         label->setBuddy(box);
         RequirementBoxes[static_cast<std::size_t>(row)] = box;
     }
+    ApplyColours();
 }
 
 void TForm1::SetTabOrder() {
@@ -166,4 +161,40 @@ void TForm1::SetTabOrder() {
         setTabOrder(order[i], order[i + 1]);
     }
     setTabOrder(order.back(), order.front());
+}
+
+// The base speed shows whole in "Weapon" however long it is (as many as eleven
+// characters): while it keeps clear of the frame's right edge everything
+// stands as designed; a longer number widens the frame to hold it, and each
+// credit line to the right of the frame moves right as far as it must to keep
+// the designed distance of 7 pixels from the frame's edge, so that nothing
+// covers anything. A credit line so moved that no longer fits in the window
+// shows as much of its text as fits, ending in "…".
+void TForm1::ArrangeBaseSpeed() {
+    const Placer at(LayoutScale(font()));
+    const int designedRight = at.Px(8 + 257);
+    const int numberRight = GroupBox1->x() + Label19->geometry().right() + 1;
+    const int frameRight = std::max(designedRight, numberRight + at.Px(6));
+    GroupBox1->resize(frameRight - GroupBox1->x(), GroupBox1->height());
+    const struct {
+        const char* name;
+        int left;
+        int top;
+    } credits[] = {{"Label25", 272, 24}, {"Label26", 288, 40}};
+    for (const auto& credit : credits) {
+        auto* label = findChild<QLabel*>(QLatin1String(credit.name), Qt::FindDirectChildrenOnly);
+        const QString whole = label->accessibleName();
+        const int designedLeft = at.Px(credit.left);
+        const int left = std::max(designedLeft, frameRight + at.Px(7));
+        const int room = width() - left;
+        const QFontMetrics metrics(label->font());
+        label->setText(left == designedLeft || metrics.horizontalAdvance(whole) <= room
+                           ? whole
+                           : metrics.elidedText(whole, Qt::ElideRight, room));
+        label->move(left, at.Px(credit.top));
+        label->adjustSize();
+        if (left != designedLeft) {
+            label->resize(std::min(label->width(), room), label->height());
+        }
+    }
 }

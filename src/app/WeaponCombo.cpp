@@ -1,7 +1,7 @@
 #include "WeaponCombo.h"
 
 #include "NameEncoding.h"
-#include "ShownName.h"
+#include "SystemCodePage.h"
 #include "TypedText.h"
 #include "WeaponNamesModel.h"
 
@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QWheelEvent>
 
 namespace {
 
@@ -98,7 +99,8 @@ std::string WeaponCombo::SelectedName() const {
 int WeaponCombo::FindEntry(std::string_view name) const {
     const auto& names = names_->Names();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (sovrell::NamesEqualIgnoringCase(names[i], name, LeadsDoubleByteInSystemCodePage)) {
+        if (sovrell::NamesEqualIgnoringCase(names[i], name, LeadsDoubleByteInSystemCodePage,
+                                            UpperCaseInSystemCodePage)) {
             return static_cast<int>(i);
         }
     }
@@ -114,10 +116,10 @@ std::optional<int> WeaponCombo::TypeAhead(const QKeyEvent& event) {
     const QString typed = TypedText(event);
     // The key's own time stamp: the pause is the user's, not the program's.
     const quint64 time = event.timestamp();
-    const bool searching = !searchText_.isEmpty() && time - lastTypedTime_ < kNewSearchPauseMs;
-    if (typed.isEmpty() || (typed == QLatin1String(" ") && !searching)) {
+    if (typed.isEmpty()) {
         return std::nullopt;
     }
+    const bool searching = !searchText_.isEmpty() && time - lastTypedTime_ < kNewSearchPauseMs;
     searchText_ = searching ? searchText_ + typed : typed;
     lastTypedTime_ = time;
     return names_->FirstStartingWith(searchText_);
@@ -133,4 +135,9 @@ void WeaponCombo::keyPressEvent(QKeyEvent* event) {
     if (*found >= 0 && *found != currentIndex()) {
         setCurrentIndex(*found);
     }
+}
+
+// Only the user's choice from the list or the keyboard changes the weapon.
+void WeaponCombo::wheelEvent(QWheelEvent* event) {
+    event->ignore();
 }

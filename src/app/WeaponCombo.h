@@ -4,10 +4,12 @@
 // userChanged() signal fires only when the user changes the selection, never
 // when the program fills or selects.
 //
-// Typing letters selects the first entry that begins with them, the case of
-// letters ignored; a pause of 500 ms or more between two typed keys starts a
-// new search, and a space continues a search under way (otherwise it opens the
-// list). Selecting the entry that is already selected fires nothing. The open
+// Typing selects the first entry that begins with the characters typed, the
+// case of letters ignored; a pause of 500 ms or more between two typed keys
+// starts a new search. Every typed character is part of the search, a space
+// too (a name may begin with one); Alt+Down and F4 open the list. Selecting
+// the entry that is already selected fires nothing. The mouse wheel over the
+// closed selector changes nothing; the open list scrolls with it. The open
 // list shows at most 8 entries and scrolls beyond that, under every style.
 #pragma once
 
@@ -34,8 +36,8 @@ class WeaponCombo : public QComboBox {
     std::string SelectedName() const;
 
     // The position of the first entry equal to the name with letter case
-    // ignored (the second byte of a double-byte character is no letter); -1
-    // when there is none.
+    // ignored by the system's rules for its code page (the second byte of a
+    // double-byte character is no letter); -1 when there is none.
     int FindEntry(std::string_view name) const;
 
     // Selects that position (-1 selects nothing) without firing userChanged().
@@ -46,6 +48,7 @@ class WeaponCombo : public QComboBox {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     friend class WeaponListView;

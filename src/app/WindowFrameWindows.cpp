@@ -7,9 +7,6 @@
 
 #include <QWidget>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>

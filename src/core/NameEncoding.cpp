@@ -81,20 +81,22 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 bool NamesEqualIgnoringCase(std::string_view a, std::string_view b,
-                            bool (*leadsDoubleByte)(unsigned char)) {
+                            bool (*leadsDoubleByte)(unsigned char), UpperCaseByte upperCase) {
     if (a.size() != b.size()) {
         return false;
     }
-    // Bytes that differ only in letter case are never lead bytes, so a's bytes
-    // tell where b's characters start too.
-    const bool doubleBytes = !IsValidUtf8(a);
+    const bool codePageText = !IsValidUtf8(a) || !IsValidUtf8(b);
+    const UpperCaseByte upper = codePageText ? upperCase : UpperCaseAsciiByte;
+    // A byte that leads a double-byte character is compared as it is, so a
+    // and b lead at the same places; a's bytes tell where b's characters start.
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (doubleBytes && leadsDoubleByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+        const auto byteOfA = static_cast<unsigned char>(a[i]);
+        if (codePageText && leadsDoubleByte(byteOfA) && i + 1 < a.size()) {
             if (a.substr(i, 2) != b.substr(i, 2)) {
                 return false;
             }
             ++i;
-        } else if (UpperCaseAscii(a[i]) != UpperCaseAscii(b[i])) {
+        } else if (upper(byteOfA) != upper(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }

@@ -4,6 +4,8 @@
 // system's 8-bit code page.
 #pragma once
 
+#include "TextCase.h"
+
 #include <string>
 #include <string_view>
 
@@ -29,13 +31,25 @@ constexpr bool LeadsDoubleByteIn932(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-// Weapon names compared without regard to letter case, as the upper-casing of
-// a double-byte code page does: a to z match A to Z and every other byte only
-// itself, but the byte after one that leads a double-byte character belongs to
-// that character and is never taken for a letter (in code page 932 "\x83\x41"
-// and "\x83\x61" are two different letters of the Japanese syllabary). Names
-// that are valid UTF-8 have no such bytes.
+// The upper-casing of a code page's byte that stands for a character of its
+// own (not one of a double-byte character): the system's rules for the code
+// page; a to z always become A to Z.
+using UpperCaseByte = unsigned char (*)(unsigned char);
+
+constexpr unsigned char UpperCaseAsciiByte(unsigned char byte) {
+    return static_cast<unsigned char>(UpperCaseAscii(static_cast<char>(byte)));
+}
+
+// Weapon names compared without regard to letter case, as the system's
+// upper-casing of its code page does. Names that are both valid UTF-8 show as
+// UTF-8, where only a to z match A to Z. Any other name is text of the system's
+// code page: a byte that stands for a character of its own matches the bytes
+// that upper-case as it does (in a single-byte code page such as 1252 "\xE9",
+// "é", matches "\xC9", "É"), but the byte after one that leads a double-byte
+// character belongs to that character and is never taken for a letter (in code
+// page 932 "\x83\x41" and "\x83\x61" are two different letters of the
+// Japanese syllabary).
 bool NamesEqualIgnoringCase(std::string_view a, std::string_view b,
-                            bool (*leadsDoubleByte)(unsigned char));
+                            bool (*leadsDoubleByte)(unsigned char), UpperCaseByte upperCase);
 
 } // namespace sovrell

@@ -1,6 +1,7 @@
 // POSIX forms of the file operations.
 #include "PlatformFile.h"
 
+#include "DString.h"
 #include "FileError.h"
 
 #include <cerrno>
@@ -24,6 +25,12 @@ constexpr useconds_t kLockRetryMicroseconds = 10000;
 
 // Symbolic links followed before a path counts as a loop, as the system does.
 constexpr int kMaxLinksFollowed = 40;
+
+// How often the new file beside the saved one is opened again when another
+// copy of the program renamed it into place while this one waited for its
+// lock. Each round is a save of that copy completed; this many in a row and
+// the file counts as in use.
+constexpr int kSiblingOpenAttempts = 100;
 
 std::string SystemReason(int error) {
     return std::strerror(error);
@@ -94,12 +101,6 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// The path up to and including its last "/", or empty when it has none.
-std::string FolderPrefixOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 bool EntryExists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
@@ -112,7 +113,7 @@ bool IsPermissionError(int error) {
 // The path with its folder written out as the system resolves it, so that a
 // link's target "../other/kesp.ini" is named in messages as the file it is.
 std::string WithRealFolder(const std::string& path) {
-    const std::string folder = FolderPrefixOf(path);
+    const std::string folder = ExtractFolderPart(path);
     char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
     if (real == nullptr) {
         return path;
@@ -143,7 +144,7 @@ std::string FollowLinks(const std::string& path) {
         }
         std::string target(buffer.data(), static_cast<std::size_t>(length));
         current =
-            !target.empty() && target.front() == '/' ? target : FolderPrefixOf(current) + target;
+            !target.empty() && target.front() == '/' ? target : ExtractFolderPart(current) + target;
         current = WithRealFolder(current);
     }
     ThrowFileError("Cannot write file", path, ELOOP);
@@ -217,7 +218,7 @@ struct SiblingResult {
 // such file is ever left. Only a regular file is taken over.
 SiblingResult OpenLockedSibling(const std::string& siblingPath, const std::string& forPath) {
     const std::string what = "\" for saving \"" + forPath;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < kSiblingOpenAttempts; ++attempt) {
         struct stat named {};
         if (::lstat(siblingPath.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
             ThrowFileError("Cannot create file", siblingPath + what,
@@ -232,7 +233,10 @@ SiblingResult OpenLockedSibling(const std::string& siblingPath, const std::strin
             return result;
         }
         struct stat opened {};
-        if (::fstat(result.fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        if (::fstat(result.fd.get(), &opened) != 0) {
+            ThrowFileError("Cannot create file", siblingPath + what, errno);
+        }
+        if (!S_ISREG(opened.st_mode)) {
             ThrowFileError("Cannot create file", siblingPath + what,
                            NotARegularFileReason(opened.st_mode));
         }
@@ -330,6 +334,22 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
+// The steps of a save, and where each may end:
+// 1. The links are followed to the file to replace, which is opened for
+//    writing if it exists: one that may not be written is refused here.
+// 2. "<name>.new" is opened beside it, locked and emptied. In use by another
+//    copy: refused. Where the folder may not be written and no such file is
+//    there, the existing file is written in place instead (the first
+//    fall-back). Any other failure: refused.
+// 3. The bytes go to the new file and are flushed. A failure removes the new
+//    file and is reported: the old file is whole.
+// 4. The new file takes the old one's place in one rename, still locked. A
+//    refusal for want of permission (the new file was left by a save from
+//    before the folder became read-only) removes it and writes the existing
+//    file in place (the second fall-back); any other failure removes it and is
+//    reported.
+// 5. The folder is flushed so that the rename lasts too; a failure there goes
+//    unreported, the new contents being in place already.
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     const std::string target = FollowLinks(path);
     const std::optional<ExistingFile> existing = OpenFileToReplace(target);
@@ -373,7 +393,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
         ThrowFileError("Cannot rename file", siblingPath + "\" to \"" + target, error);
     }
     // Make the rename itself durable; the new contents are already in place.
-    const std::string folder = FolderPrefixOf(target);
+    const std::string folder = ExtractFolderPart(target);
     FileDescriptor folderFd(
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.get() >= 0) {

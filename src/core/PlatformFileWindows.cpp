@@ -3,10 +3,8 @@
 #include "PlatformFile.h"
 
 #include "FileError.h"
+#include "WindowsText.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>
@@ -17,43 +15,6 @@
 namespace sovrell {
 
 namespace {
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) {
-        return std::wstring();
-    }
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          length);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& wide) {
-    if (wide.empty()) {
-        return std::string();
-    }
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                             nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                          length, nullptr, nullptr);
-    return text;
-}
-
-std::string SystemReason(DWORD error) {
-    wchar_t* message = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-    std::wstring text = length != 0 ? std::wstring(message, length) : std::wstring();
-    ::LocalFree(message);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L'.')) {
-        text.pop_back();
-    }
-    return Narrow(text);
-}
 
 [[noreturn]] void ThrowFileError(const std::string& what, const std::string& path,
                                  const std::string& reason) {
@@ -103,14 +64,14 @@ class FileHandle {
 } // namespace
 
 bool DataFileExists(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::string ReadWholeFile(const std::string& path) {
     // Others may read the file while it is loaded, but not write it.
-    FileHandle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         ThrowFileError("Cannot open file", path, ::GetLastError());
     }
@@ -169,7 +130,7 @@ void CheckFileToReplace(const std::wstring& target, const std::string& path) {
 // handle, so no other copy of the program can touch it in between. A copy
 // that died while writing leaves it behind, and the next save takes it over.
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
-    const std::wstring target = Widen(path);
+    const std::wstring target = WideFromUtf8(path);
     const std::wstring temp = target + L".new";
     const std::string tempForPath = path + ".new\" for saving \"" + path;
     CheckFileToReplace(target, path);
@@ -225,7 +186,7 @@ std::string RunningProgramPath() {
             return std::string();
         }
         if (length < buffer.size()) {
-            return Narrow(std::wstring(buffer.data(), length));
+            return Utf8FromWide(std::wstring(buffer.data(), length));
         }
         buffer.resize(buffer.size() * 2);
     }

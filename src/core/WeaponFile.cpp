@@ -15,21 +15,28 @@ class FieldReader {
   public:
     explicit FieldReader(std::string_view line) : line_(line) {}
 
-    std::vector<std::string> ReadAll() {
-        std::vector<std::string> fields;
+    // Reads fields into the list until it holds `limit`; returns whether
+    // another field begins after them, which is then left unread.
+    bool Read(std::vector<std::string>& fields, std::size_t limit) {
         SkipBlanks();
         while (!AtEnd()) {
+            if (fields.size() == limit) {
+                return true;
+            }
             fields.push_back(Current() == '"' ? ReadQuoted() : ReadUnquoted());
             SkipBlanks();
             if (!AtEnd() && Current() == ',') {
                 if (pos_ + 1 == line_.size()) {
+                    if (fields.size() == limit) {
+                        return true;
+                    }
                     fields.emplace_back();
                 }
                 ++pos_;
                 SkipBlanks();
             }
         }
-        return fields;
+        return false;
     }
 
   private:
@@ -75,13 +82,18 @@ class FieldReader {
 } // namespace
 
 std::vector<std::string> SplitFields(std::string_view line) {
-    return FieldReader(line).ReadAll();
+    std::vector<std::string> fields;
+    FieldReader(line).Read(fields, fields.max_size());
+    return fields;
 }
 
+// A line is read only as far as its third field, if any: a line of megabytes
+// of commas costs no more than one of two fields.
 WeaponTable::WeaponTable(const LineList& lines) {
+    std::vector<std::string> fields;
     for (const auto& line : lines) {
-        auto fields = SplitFields(line);
-        if (fields.size() != 2) {
+        fields.clear();
+        if (FieldReader(line).Read(fields, 2) || fields.size() != 2) {
             continue;
         }
         speeds_.insert_or_assign(fields[0], IntegerTextValue(fields[1]));

@@ -53,27 +53,58 @@ TEST(NameEncoding, OtherNamesShowInTheLocalesCharacterSetUnlessItCannotHoldThem)
     }
 }
 
-TEST(NameEncoding, NamesIgnoreLetterCaseButNotTheSecondByteOfADoubleByteCharacter) {
+// The upper-casing of ISO-8859-1 as a single-byte system has it: the small
+// letters from "\xE0" to "\xFE" (but the sign "\xF7") become "\xC0" to "\xDE".
+unsigned char UpperCaseLatin1(unsigned char byte) {
+    if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) {
+        return static_cast<unsigned char>(byte - 0x20);
+    }
+    return UpperCaseAsciiByte(byte);
+}
+
+bool NoDoubleBytes(unsigned char) {
+    return false;
+}
+
+TEST(NameEncoding, NamesIgnoreLetterCaseByTheCodePagesRules) {
     struct Case {
         std::string_view a;
         std::string_view b;
-        bool equal;
+        bool equalIn932;
+        bool equalInLatin1;
     };
     const Case cases[] = {
-        {"Long Bow", "LONG bow", true},
-        {"Bow", "Bow ", false},
-        {"\x83\x41", "\x83\x61", false},                // two different kana in code page 932
-        {"\x83\x41x", "\x83\x41X", true},               // a letter after a kana
-        {"\x92\xB7\x8B\x7C", "\x92\xB7\x8B\x7C", true}, // the same name
-        {"\xE5\xBC\x93x", "\xE5\xBC\x93X", true},       // UTF-8: no double-byte characters
-        {"\xE9l", "\xE9L", false},                      // code page 932: \xE9 leads
-        {"Bow\x83", "BOW\x83", true},                   // a lead byte cut short at the end
+        {"Long Bow", "LONG bow", true, true},
+        {"Bow", "Bow ", false, false},
+        {"\x83\x41", "\x83\x61", false, true},                // two different kana in code page 932
+        {"\x83\x41x", "\x83\x41X", true, true},               // a letter after a kana
+        {"\x92\xB7\x8B\x7C", "\x92\xB7\x8B\x7C", true, true}, // the same name
+        {"\xE5\xBC\x93x", "\xE5\xBC\x93X", true, true},       // UTF-8: no double-byte characters
+        {"\xE9l", "\xE9L", false, true},                      // code page 932: \xE9 leads
+        {"Bow\x83", "BOW\x83", true, true},                   // a lead byte cut short at the end
+        {"\xE9p\xE9\x65", "\xC9P\xC9\x45", false, true},      // "epee" with accents, two cases
+        {"\xF7", "\xD7", false, false},                       // division and multiplication signs
+        {"\xE8", "\xC9", false, false},                       // another accent is no case
+        // Both valid UTF-8 ("\xC3\xA9" is "e" with an accent): only a to z
+        // have a case, though "\xC3\xA9" and "\xC3\x89" read in ISO-8859-1
+        // differ only in it.
+        {"\xC3\xA9", "\xC3\x89", false, false},
+        // One not valid UTF-8: both are text of the code page.
+        {"\xE3\xA9", "\xC3\xA9", false, true},
     };
-    for (const auto& [a, b, equal] : cases) {
-        EXPECT_EQ(NamesEqualIgnoringCase(a, b, LeadsDoubleByteIn932), equal)
-            << testing::PrintToString(std::string(a)) << " "
-            << testing::PrintToString(std::string(b));
-        EXPECT_EQ(NamesEqualIgnoringCase(b, a, LeadsDoubleByteIn932), equal);
+    for (const auto& [a, b, equalIn932, equalInLatin1] : cases) {
+        const std::string shown =
+            testing::PrintToString(std::string(a)) + " " + testing::PrintToString(std::string(b));
+        EXPECT_EQ(NamesEqualIgnoringCase(a, b, LeadsDoubleByteIn932, UpperCaseAsciiByte),
+                  equalIn932)
+            << shown;
+        EXPECT_EQ(NamesEqualIgnoringCase(b, a, LeadsDoubleByteIn932, UpperCaseAsciiByte),
+                  equalIn932)
+            << shown;
+        EXPECT_EQ(NamesEqualIgnoringCase(a, b, NoDoubleBytes, UpperCaseLatin1), equalInLatin1)
+            << shown;
+        EXPECT_EQ(NamesEqualIgnoringCase(b, a, NoDoubleBytes, UpperCaseLatin1), equalInLatin1)
+            << shown;
     }
 }
 

@@ -130,10 +130,10 @@ std::string Substituted(std::string text, const Places& places) {
 struct SaveSituation {
     const char* name;
     std::function<void(const Places&)> arrange;
-    bool siblingOfAnotherUser; // kesp.ini.new belongs to another user
-    const char* outcome;       // "saved" or the error's message
-    const char* kind;          // what stands at kesp.ini afterwards
-    const char* file;          // the file kesp.ini leads to afterwards
+    bool siblingOfAnotherUser = false; // kesp.ini.new belongs to another user
+    const char* outcome;               // "saved" or the error's message
+    const char* kind;                  // what stands at kesp.ini afterwards
+    const char* file;                  // the file kesp.ini leads to afterwards
     const char* programEntries;
     const char* otherEntries;
 };
@@ -168,123 +168,207 @@ const std::string kNewFile = "\"NEW\\r\\n\", mode 644";
 
 TEST_F(SituationTest, SavingTheSettingsFile) {
     const SaveSituation situations[] = {
-        {"no file yet", [](const Places&) {}, false, "saved", "file", kNewFile.c_str(),
-         "[kesp.ini]", "[]"},
-        {"a writable file keeps its mode",
-         [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld, 0640); }, false, "saved",
-         "file", "\"NEW\\r\\n\", mode 640", "[kesp.ini]", "[]"},
-        {"a read-only file is refused before anything is written",
-         [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld, 0444); }, false,
-         "Cannot write file \"{program}kesp.ini\". Permission denied", "file",
-         "\"OLD\\r\\n\", mode 444", "[kesp.ini]", "[]"},
-        {"a read-only folder: a writable file is written in place",
-         [](const Places& p) {
-             WriteFile(p.program + "kesp.ini", kOld, 0600);
-             MakeReadOnlyFolder(p.program);
-         },
-         false, "saved", "file", "\"NEW\\r\\n\", mode 600", "[kesp.ini]", "[]"},
-        {"a read-only folder and no file", [](const Places& p) { MakeReadOnlyFolder(p.program); },
-         false,
-         "Cannot create file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". "
-         "Permission denied",
-         "absent", "no file", "[]", "[]"},
-        {"a read-only folder and a read-only file",
-         [](const Places& p) {
-             WriteFile(p.program + "kesp.ini", kOld, 0444);
-             MakeReadOnlyFolder(p.program);
-         },
-         false, "Cannot write file \"{program}kesp.ini\". Permission denied", "file",
-         "\"OLD\\r\\n\", mode 444", "[kesp.ini]", "[]"},
-        {"a read-only folder with a file left by an interrupted save",
-         [](const Places& p) {
-             WriteFile(p.program + "kesp.ini", kOld);
-             WriteFile(p.program + "kesp.ini.new", "OL");
-             MakeReadOnlyFolder(p.program);
-         },
-         false, "saved", "file", kNewFile.c_str(), "[kesp.ini kesp.ini.new]", "[]"},
-        {"a read-only folder and the file in use by another copy",
-         [](const Places& p) {
-             WriteFile(p.program + "kesp.ini", kOld);
-             MakeReadOnlyFolder(p.program);
-             HoldLock(p.program + "kesp.ini");
-         },
-         false, "Cannot lock file \"{program}kesp.ini\". It is in use by another program", "file",
-         kOldFile.c_str(), "[kesp.ini]", "[]"},
-        {"a link, through a second link, to a file elsewhere: the link stays",
-         [](const Places& p) {
-             WriteFile(p.other + "kesp.ini", kOld, 0640);
-             MakeLink("kesp.ini", p.other + "second");
-             MakeLink("../other/second", p.program + "kesp.ini");
-         },
-         false, "saved", "link", "\"NEW\\r\\n\", mode 640", "[kesp.ini]", "[kesp.ini second]"},
-        {"a link to a read-only file",
-         [](const Places& p) {
-             WriteFile(p.other + "kesp.ini", kOld, 0444);
-             MakeLink(p.other + "kesp.ini", p.program + "kesp.ini");
-         },
-         false, "Cannot write file \"{other}kesp.ini\". Permission denied", "link",
-         "\"OLD\\r\\n\", mode 444", "[kesp.ini]", "[kesp.ini]"},
-        {"a link to a file in a read-only folder: written in place",
-         [](const Places& p) {
-             WriteFile(p.other + "kesp.ini", kOld);
-             MakeLink(p.other + "kesp.ini", p.program + "kesp.ini");
-             MakeReadOnlyFolder(p.other);
-         },
-         false, "saved", "link", kNewFile.c_str(), "[kesp.ini]", "[kesp.ini]"},
-        {"a link to a file not there yet",
-         [](const Places& p) { MakeLink("../other/kesp.ini", p.program + "kesp.ini"); }, false,
-         "saved", "link", kNewFile.c_str(), "[kesp.ini]", "[kesp.ini]"},
-        {"a link to itself", [](const Places& p) { MakeLink("kesp.ini", p.program + "kesp.ini"); },
-         false, "Cannot write file \"{program}kesp.ini\". Too many levels of symbolic links",
-         "link", "no file", "[kesp.ini]", "[]"},
-        {"a link to a device",
-         [](const Places& p) { MakeLink("/dev/null", p.program + "kesp.ini"); }, false,
-         "Cannot write file \"/dev/null\". Is a device, not a regular file", "link",
-         "not a regular file", "[kesp.ini]", "[]"},
-        {"a named pipe", [](const Places& p) { MakePipe(p.program + "kesp.ini"); }, false,
-         "Cannot write file \"{program}kesp.ini\". Is a named pipe, not a regular file", "pipe",
-         "not a regular file", "[kesp.ini]", "[]"},
-        {"a folder", [](const Places& p) { fs::create_directory(p.program + "kesp.ini"); }, false,
-         "Cannot write file \"{program}kesp.ini\". Is a directory", "folder", "not a regular file",
-         "[kesp.ini]", "[]"},
-        {"a file left by an interrupted save is taken over",
-         [](const Places& p) {
-             WriteFile(p.program + "kesp.ini", kOld);
-             WriteFile(p.program + "kesp.ini.new", "OL");
-         },
-         false, "saved", "file", kNewFile.c_str(), "[kesp.ini]", "[]"},
-        {"another copy saving at the same moment",
-         [](const Places& p) {
-             WriteFile(p.program + "kesp.ini", kOld);
-             HoldLock(p.program + "kesp.ini.new");
-         },
-         false,
-         "Cannot lock file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". It is in "
-         "use by another program",
-         "file", kOldFile.c_str(), "[kesp.ini kesp.ini.new]", "[]"},
-        {"another user's file beside it",
-         [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld); }, true,
-         "Cannot create file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". "
-         "Permission denied",
-         "file", kOldFile.c_str(), "[kesp.ini kesp.ini.new]", "[]"},
-        {"a folder beside it",
-         [](const Places& p) {
-             WriteFile(p.program + "kesp.ini", kOld);
-             fs::create_directory(p.program + "kesp.ini.new");
-         },
-         false,
-         "Cannot create file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". Is a "
-         "directory",
-         "file", kOldFile.c_str(), "[kesp.ini kesp.ini.new]", "[]"},
-        {"a named pipe beside it",
-         [](const Places& p) {
-             WriteFile(p.program + "kesp.ini", kOld);
-             MakePipe(p.program + "kesp.ini.new");
-         },
-         false,
-         "Cannot create file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". Is a "
-         "named pipe, not a regular file",
-         "file", kOldFile.c_str(), "[kesp.ini kesp.ini.new]", "[]"},
+        {.name = "no file yet",
+         .arrange = [](const Places&) {},
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile.c_str(),
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a writable file keeps its mode",
+         .arrange = [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld, 0640); },
+         .outcome = "saved",
+         .kind = "file",
+         .file = "\"NEW\\r\\n\", mode 640",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a read-only file is refused before anything is written",
+         .arrange = [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld, 0444); },
+         .outcome = "Cannot write file \"{program}kesp.ini\". Permission denied",
+         .kind = "file",
+         .file = "\"OLD\\r\\n\", mode 444",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a read-only folder: a writable file is written in place",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld, 0600);
+                 MakeReadOnlyFolder(p.program);
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = "\"NEW\\r\\n\", mode 600",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a read-only folder and no file",
+         .arrange = [](const Places& p) { MakeReadOnlyFolder(p.program); },
+         .outcome = "Cannot create file \"{program}kesp.ini.new\" for saving "
+                    "\"{program}kesp.ini\". Permission denied",
+         .kind = "absent",
+         .file = "no file",
+         .programEntries = "[]",
+         .otherEntries = "[]"},
+        {.name = "a read-only folder and a read-only file",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld, 0444);
+                 MakeReadOnlyFolder(p.program);
+             },
+         .outcome = "Cannot write file \"{program}kesp.ini\". Permission denied",
+         .kind = "file",
+         .file = "\"OLD\\r\\n\", mode 444",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a read-only folder with a file left by an interrupted save",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 WriteFile(p.program + "kesp.ini.new", "OL");
+                 MakeReadOnlyFolder(p.program);
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile.c_str(),
+         .programEntries = "[kesp.ini kesp.ini.new]",
+         .otherEntries = "[]"},
+        {.name = "a read-only folder and the file in use by another copy",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 MakeReadOnlyFolder(p.program);
+                 HoldLock(p.program + "kesp.ini");
+             },
+         .outcome = "Cannot lock file \"{program}kesp.ini\". It is in use by another program",
+         .kind = "file",
+         .file = kOldFile.c_str(),
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a link, through a second link, to a file elsewhere: the link stays",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.other + "kesp.ini", kOld, 0640);
+                 MakeLink("kesp.ini", p.other + "second");
+                 MakeLink("../other/second", p.program + "kesp.ini");
+             },
+         .outcome = "saved",
+         .kind = "link",
+         .file = "\"NEW\\r\\n\", mode 640",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[kesp.ini second]"},
+        {.name = "a link to a read-only file",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.other + "kesp.ini", kOld, 0444);
+                 MakeLink(p.other + "kesp.ini", p.program + "kesp.ini");
+             },
+         .outcome = "Cannot write file \"{other}kesp.ini\". Permission denied",
+         .kind = "link",
+         .file = "\"OLD\\r\\n\", mode 444",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[kesp.ini]"},
+        {.name = "a link to a file in a read-only folder: written in place",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.other + "kesp.ini", kOld);
+                 MakeLink(p.other + "kesp.ini", p.program + "kesp.ini");
+                 MakeReadOnlyFolder(p.other);
+             },
+         .outcome = "saved",
+         .kind = "link",
+         .file = kNewFile.c_str(),
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[kesp.ini]"},
+        {.name = "a link to a file not there yet",
+         .arrange = [](const Places& p) { MakeLink("../other/kesp.ini", p.program + "kesp.ini"); },
+         .outcome = "saved",
+         .kind = "link",
+         .file = kNewFile.c_str(),
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[kesp.ini]"},
+        {.name = "a link to itself",
+         .arrange = [](const Places& p) { MakeLink("kesp.ini", p.program + "kesp.ini"); },
+         .outcome = "Cannot write file \"{program}kesp.ini\". Too many levels of symbolic links",
+         .kind = "link",
+         .file = "no file",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a link to a device",
+         .arrange = [](const Places& p) { MakeLink("/dev/null", p.program + "kesp.ini"); },
+         .outcome = "Cannot write file \"/dev/null\". Is a device, not a regular file",
+         .kind = "link",
+         .file = "not a regular file",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a named pipe",
+         .arrange = [](const Places& p) { MakePipe(p.program + "kesp.ini"); },
+         .outcome = "Cannot write file \"{program}kesp.ini\". Is a named pipe, not a regular file",
+         .kind = "pipe",
+         .file = "not a regular file",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a folder",
+         .arrange = [](const Places& p) { fs::create_directory(p.program + "kesp.ini"); },
+         .outcome = "Cannot write file \"{program}kesp.ini\". Is a directory",
+         .kind = "folder",
+         .file = "not a regular file",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a file left by an interrupted save is taken over",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 WriteFile(p.program + "kesp.ini.new", "OL");
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile.c_str(),
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "another copy saving at the same moment",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 HoldLock(p.program + "kesp.ini.new");
+             },
+         .outcome = "Cannot lock file \"{program}kesp.ini.new\" for saving \"{program}kesp.ini\". "
+                    "It is in use by another program",
+         .kind = "file",
+         .file = kOldFile.c_str(),
+         .programEntries = "[kesp.ini kesp.ini.new]",
+         .otherEntries = "[]"},
+        {.name = "another user's file beside it",
+         .arrange = [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld); },
+         .siblingOfAnotherUser = true,
+         .outcome = "Cannot create file \"{program}kesp.ini.new\" for saving "
+                    "\"{program}kesp.ini\". Permission denied",
+         .kind = "file",
+         .file = kOldFile.c_str(),
+         .programEntries = "[kesp.ini kesp.ini.new]",
+         .otherEntries = "[]"},
+        {.name = "a folder beside it",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 fs::create_directory(p.program + "kesp.ini.new");
+             },
+         .outcome = "Cannot create file \"{program}kesp.ini.new\" for saving "
+                    "\"{program}kesp.ini\". Is a directory",
+         .kind = "file",
+         .file = kOldFile.c_str(),
+         .programEntries = "[kesp.ini kesp.ini.new]",
+         .otherEntries = "[]"},
+        {.name = "a named pipe beside it",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 MakePipe(p.program + "kesp.ini.new");
+             },
+         .outcome = "Cannot create file \"{program}kesp.ini.new\" for saving "
+                    "\"{program}kesp.ini\". Is a named pipe, not a regular file",
+         .kind = "file",
+         .file = kOldFile.c_str(),
+         .programEntries = "[kesp.ini kesp.ini.new]",
+         .otherEntries = "[]"},
     };
     for (const auto& situation : situations) {
         SCOPED_TRACE(situation.name);

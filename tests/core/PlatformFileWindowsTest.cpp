@@ -5,6 +5,7 @@
 #include "DString.h"
 #include "FileError.h"
 #include "TempFolder.h"
+#include "WindowsText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,11 @@ namespace {
 
 using testing::TempFolder;
 
-std::wstring Wide(const std::string& utf8) {
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
-    wide.resize(static_cast<std::size_t>(length - 1));
-    return wide;
-}
-
 // Another program's open handle on the file, with the access and sharing given.
 class OtherProgramsHandle {
   public:
     OtherProgramsHandle(const std::string& path, DWORD access, DWORD share)
-        : handle_(::CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+        : handle_(::CreateFileW(WideFromUtf8(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     OtherProgramsHandle(const OtherProgramsHandle&) = delete;
     OtherProgramsHandle& operator=(const OtherProgramsHandle&) = delete;
@@ -77,24 +70,6 @@ TEST(PlatformFileWindows, AFileHeldOpenElsewhereIsNotReplacedAndNothingIsLeft) {
     EXPECT_EQ(folder.Read("kesp.ini"), "new");
 }
 
-std::string ReasonFor(DWORD error) {
-    wchar_t* message = nullptr;
-    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-    std::wstring wide = message != nullptr ? message : L"";
-    ::LocalFree(message);
-    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L'.')) {
-        wide.pop_back();
-    }
-    const int length =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, text.data(), length, nullptr, nullptr);
-    text.resize(static_cast<std::size_t>(length - 1));
-    return text;
-}
-
 // Saving where the file cannot be replaced: the error names the file that
 // failed and the system's reason; kesp.ini keeps its contents and nothing of
 // the save is left behind.
@@ -110,11 +85,12 @@ TEST(PlatformFileWindows, SavingWhereTheFileCannotBeReplaced) {
     const Situation situations[] = {
         {"a read-only file",
          [](const TempFolder& folder) {
-             ::SetFileAttributesW(Wide(folder.PathOf("kesp.ini")).c_str(), FILE_ATTRIBUTE_READONLY);
+             ::SetFileAttributesW(WideFromUtf8(folder.PathOf("kesp.ini")).c_str(),
+                                  FILE_ATTRIBUTE_READONLY);
              return nullptr;
          },
          "kesp.ini",
-         ReasonFor(ERROR_ACCESS_DENIED),
+         SystemReason(ERROR_ACCESS_DENIED),
          {"kesp.ini"}},
         {"the file held open by another program",
          [](const TempFolder& folder) {
@@ -122,7 +98,7 @@ TEST(PlatformFileWindows, SavingWhereTheFileCannotBeReplaced) {
                                                           FILE_SHARE_READ);
          },
          "kesp.ini",
-         ReasonFor(ERROR_SHARING_VIOLATION),
+         SystemReason(ERROR_SHARING_VIOLATION),
          {"kesp.ini"}},
         {"another copy saving at the same moment",
          [](const TempFolder& folder) {
@@ -131,15 +107,15 @@ TEST(PlatformFileWindows, SavingWhereTheFileCannotBeReplaced) {
                                                           GENERIC_WRITE, 0);
          },
          "kesp.ini.new",
-         ReasonFor(ERROR_SHARING_VIOLATION),
+         SystemReason(ERROR_SHARING_VIOLATION),
          {"kesp.ini", "kesp.ini.new"}},
         {"a folder beside it",
          [](const TempFolder& folder) {
-             ::CreateDirectoryW(Wide(folder.PathOf("kesp.ini.new")).c_str(), nullptr);
+             ::CreateDirectoryW(WideFromUtf8(folder.PathOf("kesp.ini.new")).c_str(), nullptr);
              return nullptr;
          },
          "kesp.ini.new",
-         ReasonFor(ERROR_ACCESS_DENIED),
+         SystemReason(ERROR_ACCESS_DENIED),
          {"kesp.ini", "kesp.ini.new"}},
     };
     for (const auto& situation : situations) {
@@ -163,22 +139,42 @@ TEST(PlatformFileWindows, SavingWhereTheFileCannotBeReplaced) {
         EXPECT_NE(message.find(situation.reason), std::string::npos) << message;
         EXPECT_EQ(folder.Read("kesp.ini"), "old");
         EXPECT_EQ(folder.Entries(), situation.entries);
-        ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-        ::RemoveDirectoryW(Wide(folder.PathOf("kesp.ini.new")).c_str());
+        ::SetFileAttributesW(WideFromUtf8(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::RemoveDirectoryW(WideFromUtf8(folder.PathOf("kesp.ini.new")).c_str());
     }
+}
+
+// The text helpers, against code points written out by hand.
+TEST(PlatformFileWindows, TextGoesBetweenUtf8AndUtf16) {
+    const std::pair<std::string, std::wstring> cases[] = {
+        {"", L""},
+        {"kesp.ini", L"kesp.ini"},
+        {"\xE5\xBC\x93", L"\x5F13"},
+        {"\xF0\x9F\x8F\xB9", L"\xD83C\xDFF9"},
+    };
+    for (const auto& [utf8, wide] : cases) {
+        EXPECT_EQ(WideFromUtf8(utf8), wide) << utf8;
+        EXPECT_EQ(Utf8FromWide(wide), utf8) << utf8;
+    }
+    EXPECT_EQ(WideFromCodePage("\x82\xA0", 932), L"\x3042");
+
+    const std::string reason = SystemReason(ERROR_ACCESS_DENIED);
+    ASSERT_FALSE(reason.empty());
+    // It ends a message that adds its own full stop.
+    EXPECT_EQ(std::string_view(".\r\n").find(reason.back()), std::string_view::npos) << reason;
 }
 
 TEST(PlatformFileWindows, PathsBeyondAsciiAreUtf8) {
     TempFolder folder;
     const std::string named = folder.Folder() + "\xE5\xBC\x93";
-    ASSERT_TRUE(::CreateDirectoryW(Wide(named).c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(named).c_str(), nullptr));
     const std::string path = AddTrailingDelimiter(named) + "kesp.ini";
     ReplaceFileContents(path, "LASTSELECT=\r\n");
     EXPECT_TRUE(DataFileExists(path));
     EXPECT_FALSE(DataFileExists(named));
     EXPECT_EQ(ReadWholeFile(path), "LASTSELECT=\r\n");
-    ::DeleteFileW(Wide(path).c_str());
-    ::RemoveDirectoryW(Wide(named).c_str());
+    ::DeleteFileW(WideFromUtf8(path).c_str());
+    ::RemoveDirectoryW(WideFromUtf8(named).c_str());
 }
 
 TEST(PlatformFileWindows, TheProgramPathComesFromTheSystem) {

@@ -14,6 +14,7 @@ request reach it through Wine.
 
 Usage: desktop_session_test.py BUILD_DIR [--bundle-qt PLUGIN_DIR | --wine WINE]
 """
+import argparse
 import os
 import shutil
 import subprocess
@@ -21,8 +22,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from x_and_wine import (display_environment, end_wine, fail, private_display,  # noqa: E402
+                        wine_environment)
 from x_session import Session  # noqa: E402
-from xvfb_display import start_xvfb  # noqa: E402
 
 EXPECTED = (b"LASTSELECT=Shortbow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\n"
             b"EQUIPADD=0\r\nACCADD=0\r\nPOTADD=20\r\n")
@@ -34,11 +36,9 @@ def loaded_files(pid):
 
 
 def run_program(session, folder, x_display, actions, bundled=False, wine=None):
-    env = dict(os.environ, DISPLAY=x_display)
-    env.pop("QT_QPA_PLATFORM", None)
+    env = wine_environment(x_display) if wine else display_environment(x_display)
     command = [os.path.join(folder, "kesp")]
     if wine:
-        env.setdefault("WINEDEBUG", "-all")
         command = [wine, command[0] + ".exe"]
     # Started from another folder: the data files must be found beside the program.
     program = subprocess.Popen(command, cwd=tempfile.gettempdir(), env=env)
@@ -50,9 +50,9 @@ def run_program(session, folder, x_display, actions, bundled=False, wine=None):
             for needed in ("lib/libQt6Core.so.6", "lib/libQt6Widgets.so.6",
                            "plugins/platforms/libqxcb.so", "lib/libQt6XcbQpa.so.6"):
                 if os.path.join(folder, needed) not in files:
-                    sys.exit("FAIL: %s was not loaded from the folder" % needed)
+                    fail("%s was not loaded from the folder" % needed)
             if any("/libQt6" in f and not f.startswith(folder) for f in files):
-                sys.exit("FAIL: a Qt library of the system was loaded")
+                fail("a Qt library of the system was loaded")
         session.focus(window)
         actions(session)
         session.ask_to_close(window)
@@ -63,12 +63,17 @@ def run_program(session, folder, x_display, actions, bundled=False, wine=None):
 
 
 def main():
-    build = sys.argv[1]
-    option = sys.argv[3] if len(sys.argv) > 3 else None
-    bundle_plugins = option if sys.argv[2:3] == ["--bundle-qt"] else None
-    wine = option if sys.argv[2:3] == ["--wine"] else None
+    parser = argparse.ArgumentParser(description="Uses the installed program as a person does.")
+    parser.add_argument("build", help="the build folder to install from")
+    kind = parser.add_mutually_exclusive_group()
+    kind.add_argument("--bundle-qt", metavar="PLUGIN_DIR",
+                      help="give the folder its own Qt, with the plugins of this folder")
+    kind.add_argument("--wine", metavar="WINE", help="a build for Windows, run with this Wine")
+    args = parser.parse_args()
+    build, bundle_plugins, wine = args.build, args.bundle_qt, args.wine
+    if not os.path.isdir(build):
+        fail("no build folder %s" % build)
     work = tempfile.mkdtemp()
-    server = None
     try:
         folder = os.path.join(work, "Sovrell")
         subprocess.run(["cmake", "--install", build, "--prefix", folder], check=True,
@@ -78,9 +83,16 @@ def main():
                                   "packaging", "bundle-qt-linux.sh")
             subprocess.run(["bash", script, folder, bundle_plugins], check=True,
                            stdout=subprocess.DEVNULL)
-        server, x_display = start_xvfb()
-        session = Session(x_display)
+        with private_display() as x_display:
+            check_session(folder, x_display, bundle_plugins, wine)
+        print("desktop session: all checks passed")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
+
+def check_session(folder, x_display, bundle_plugins, wine):
+    session = Session(x_display)
+    try:
         def change_inputs(s):
             s.key("Down")                  # the weapon selector: Shortbow
             s.key("Tab"); s.type("10")     # Weapon addition
@@ -93,29 +105,24 @@ def main():
                              wine)
         settings = os.path.join(folder, "kesp.ini")
         if status != 0 or not os.path.exists(settings):
-            sys.exit("FAIL: the first close did not save (exit status %d)" % status)
+            fail("the first close did not save (exit status %d)" % status)
         with open(settings, "rb") as saved:
             first = saved.read()
         if first != EXPECTED:
-            sys.exit("FAIL: saved %r, expected %r" % (first, EXPECTED))
+            fail("saved %r, expected %r" % (first, EXPECTED))
 
         os.utime(settings, (0, 0))
         status = run_program(session, folder, x_display, lambda s: None, wine=wine)
         with open(settings, "rb") as saved:
             second = saved.read()
         if status != 0 or os.stat(settings).st_mtime == 0:
-            sys.exit("FAIL: the second close did not save")
+            fail("the second close did not save")
         if second != EXPECTED:
-            sys.exit("FAIL: the restored inputs were saved as %r" % second)
-        print("desktop session: all checks passed")
+            fail("the restored inputs were saved as %r" % second)
     finally:
-        if server is not None:
-            if wine:
-                # Wine's server for the prefix ends before the display it used.
-                subprocess.run(["wineserver", "-w"])
-            server.terminate()
-            server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        if wine:
+            # Wine's server for the prefix ends before the display it used.
+            end_wine(wine_environment(x_display))
 
 
 if __name__ == "__main__":

@@ -1,13 +1,17 @@
 #include "WindowFixture.h"
 
 #include "ErrorBox.h"
-#include "ShownName.h"
+#include "SystemCodePage.h"
 #include "UnopenableFile.h"
+#include "Version.h"
+#include "WindowColours.h"
+#include "WindowFont.h"
 
 #include <QAccessible>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHash>
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -15,6 +19,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +29,10 @@ const char* const kSampleWeapons = "; name and base speed\r\n"
                                    "Crossbow,20\r\n"
                                    "Cannon,0\r\n"
                                    "Sling,50\r\n";
+
+// The credit lines' whole texts.
+const std::pair<const char*, const char*> kCreditLines[] = {{"Label25", "Sovrell " SOVRELL_VERSION},
+                                                            {"Label26", "Stamina for every swing"}};
 
 QStringList ComboEntries(const TForm1& form) {
     QStringList entries;
@@ -69,6 +78,142 @@ QString FocusedControl() {
     return QStringLiteral("<none>");
 }
 
+sovrell::Rgb ToRgb(const QColor& colour) {
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
+
+double Contrast(const QColor& first, const QColor& second) {
+    return sovrell::ContrastRatio(ToRgb(first), ToRgb(second));
+}
+
+// A system palette as a colour scheme gives it: the window (the button face
+// too) with its text, the fields with theirs, and the selection.
+QPalette Scheme(QRgb window, QRgb windowText, QRgb field, QRgb fieldText, QRgb highlight,
+                QRgb highlightedText) {
+    const QColor face(window);
+    QPalette palette(QColor(windowText), face, face.lighter(150), face.darker(200),
+                     face.darker(150), QColor(fieldText), QColor(windowText), QColor(field), face);
+    palette.setColor(QPalette::Highlight, QColor(highlight));
+    palette.setColor(QPalette::HighlightedText, QColor(highlightedText));
+    return palette;
+}
+
+// A new palette of the system's, as the event loop delivers it to the open
+// windows.
+void SetSystemPalette(const QPalette& palette) {
+    QApplication::setPalette(palette);
+    QCoreApplication::sendPostedEvents();
+}
+
+// The colours drawn on a control: its background is the colour of most of
+// its pixels (less an inset for its frame), its text the pixel that contrasts
+// most with that.
+struct Drawn {
+    QColor background;
+    QColor text;
+};
+
+Drawn DrawnColours(QWidget& window, const QWidget* control, int inset) {
+    const QRect area(control->mapTo(&window, QPoint(inset, inset)),
+                     control->size() - QSize(2 * inset, 2 * inset));
+    const QImage image = window.grab(area).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    const auto most = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                                       [](auto a, auto b) { return a.second < b.second; });
+    Drawn drawn{QColor::fromRgb((*most).first), QColor::fromRgb((*most).first)};
+    for (auto it = counts.keyBegin(); it != counts.keyEnd(); ++it) {
+        if (Contrast(QColor::fromRgb(*it), drawn.background) >
+            Contrast(drawn.text, drawn.background)) {
+            drawn.text = QColor::fromRgb(*it);
+        }
+    }
+    return drawn;
+}
+
+// Whether this platform draws the text of a line edit in the window's font at
+// all. Wine under a Japanese locale, with Qt's default font engine and without
+// a Gothic face that the window names, draws none.
+bool LineEditTextIsDrawn() {
+    QLineEdit probe(QStringLiteral("88"));
+    probe.setFont(DesignFont());
+    probe.resize(probe.sizeHint());
+    const QImage image = probe.grab().toImage();
+    const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x) {
+            if (image.pixel(x, y) != middle) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether a drawn colour is the given one, but for the smoothing of a glyph's
+// edges where no pixel lies wholly inside a stroke.
+bool Near(const QColor& drawn, const QColor& colour) {
+    return std::abs(drawn.red() - colour.red()) <= 24 &&
+           std::abs(drawn.green() - colour.green()) <= 24 &&
+           std::abs(drawn.blue() - colour.blue()) <= 24;
+}
+
+QString Described(const QString& name, const Drawn& drawn) {
+    return QStringLiteral("%1: %2 on %3, %4:1")
+        .arg(name, drawn.text.name(), drawn.background.name())
+        .arg(Contrast(drawn.text, drawn.background), 0, 'f', 2);
+}
+
+// What the window draws less readably than it must, as drawn: a requirement
+// box whose text contrasts less than 3:1 with its column's background, or is
+// not the window's text colour where that reaches 3:1 (else black or white,
+// whichever contrasts more); the base speed below 4.5:1 against the window;
+// the attained-speed box not in the system's field colour. Where the platform
+// draws no text in line edits, a box's text colour is taken from its palette.
+QStringList Unreadable(TForm1& form) {
+    QStringList found;
+    const bool textDrawn = LineEditTextIsDrawn();
+    const auto drawnBox = [&form, textDrawn](const QLineEdit* box) {
+        Drawn drawn = DrawnColours(form, box, 3);
+        if (!textDrawn) {
+            drawn.text = box->palette().color(QPalette::Text);
+        }
+        return drawn;
+    };
+    const QColor windowText = form.palette().color(QPalette::WindowText);
+    const QColor black(Qt::black), white(Qt::white);
+    for (std::size_t row = 0; row < form.RequirementBoxes.size(); ++row) {
+        QLineEdit* box = form.RequirementBoxes[row];
+        const Drawn drawn = drawnBox(box);
+        const sovrell::Rgb designed = sovrell::kColumnBackgrounds[row / 4];
+        const QColor expected =
+            Contrast(windowText, drawn.background) >= 3.0                           ? windowText
+            : Contrast(white, drawn.background) > Contrast(black, drawn.background) ? white
+                                                                                    : black;
+        if (box->text().isEmpty() || ToRgb(drawn.background) != designed ||
+            Contrast(drawn.text, drawn.background) < 3.0 || !Near(drawn.text, expected)) {
+            found << Described(box->objectName(), drawn);
+        }
+    }
+    const Drawn baseSpeed = DrawnColours(form, form.Label19, 0);
+    if (form.Label19->text().isEmpty() ||
+        baseSpeed.background != form.palette().color(QPalette::Window) ||
+        Contrast(baseSpeed.text, baseSpeed.background) < 4.5) {
+        found << Described(QStringLiteral("Label19"), baseSpeed);
+    }
+    const Drawn speed = drawnBox(form.Edit17);
+    if (form.Edit17->text().isEmpty() || speed.background != form.palette().color(QPalette::Base) ||
+        Contrast(speed.text, speed.background) < 4.5) {
+        found << Described(QStringLiteral("Edit17"), speed);
+    }
+    return found;
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -98,8 +243,8 @@ class MainWindowTest : public QObject {
             {"GroupBox4", "Form1", 8, 120, 417, 41, "player", {}},
             {"Label25", "Form1", 272, 24, 0, 0, "Sovrell " SOVRELL_VERSION, {}},
             {"Label26", "Form1", 288, 40, 0, 0, "Stamina for every swing", {}},
-            // At its place in "Weapon" (224, 24), above the frame; no weapon: "0".
-            {"Label19", "Form1", 232, 32, 0, 0, "0", {}},
+            // No weapon: "0".
+            {"Label19", "GroupBox1", 224, 24, 0, 0, "0", {}},
             {"ComboBox1", "GroupBox1", 8, 20, 145, 20, "", {}},
             {"Label18", "GroupBox1", 160, 24, 0, 0, "Base speed", {}},
             {"Label21", "GroupBox2", 8, 19, 0, 0, "Weapon", {}},
@@ -339,14 +484,66 @@ class MainWindowTest : public QObject {
         }
     }
 
-    // Every 32-bit base speed shows whole in the bold label, however long.
+    // Under the light palette as designed, a dark one and two of high
+    // contrast, every number is readable as drawn: in a window opened under
+    // that palette, and in one that was open under the light palette when the
+    // system changed to it. Changing back draws the light window as before.
+    void everyNumberIsReadableUnderEveryPalette_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light, as designed") << QApplication::palette();
+        QTest::newRow("dark (qt6ct's \"darker\")")
+            << Scheme(0x222020, 0xffffff, 0x3d3d3d, 0xffffff, 0x12608a, 0xf9f9f9);
+        QTest::newRow("high contrast, white on black")
+            << Scheme(0x000000, 0xffffff, 0x000000, 0xffffff, 0x1aebff, 0x000000);
+        QTest::newRow("high contrast, black on white")
+            << Scheme(0xffffff, 0x000000, 0xffffff, 0x000000, 0x37006e, 0xffffff);
+    }
+
+    void everyNumberIsReadableUnderEveryPalette() {
+        QFETCH(QPalette, palette);
+        const QPalette light = QApplication::palette();
+        const auto restore = qScopeGuard([&light] { SetSystemPalette(light); });
+        const auto startCalculating = [](WindowFixture& window) -> TForm1& {
+            TForm1& form = StartWithSampleWeapons(window);
+            PickWeapon(form, 0);
+            PasteText(form.SpinEdit1, QStringLiteral("100"));
+            return form;
+        };
+        SetSystemPalette(palette);
+        {
+            WindowFixture window;
+            const QStringList unreadable = Unreadable(startCalculating(window));
+            QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1String("; "))));
+        }
+
+        SetSystemPalette(light);
+        WindowFixture window;
+        TForm1& form = startCalculating(window);
+        const QImage lightWindow = form.grab().toImage();
+        SetSystemPalette(palette);
+        const QStringList unreadable = Unreadable(form);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1String("; "))));
+        SetSystemPalette(light);
+        QCOMPARE(form.grab().toImage(), lightWindow);
+    }
+
+    // Every 32-bit base speed shows whole in the bold label, however long,
+    // inside the "Weapon" frame, which widens for a long number; the credit
+    // lines keep clear of the frame and the number, inside the window, and
+    // show their whole text or as much as the window holds.
     void theBaseSpeedShowsWholeForEveryValue() {
         WindowFixture window;
         window.folder.Write("kesp.txt", "Short,5\r\nLowest,-2147483648\r\nThousand,1000\r\n"
-                                        "Highest,2147483647\r\nNone,0\r\n");
+                                        "Highest,2147483647\r\nNone,0\r\nSix,123456\r\n"
+                                        "Eight,-1234567\r\n");
         TForm1& form = window.Start();
-        const QStringList expected = {"5", "-2147483648", "1000", "2147483647", "0", "5"};
-        const int positions[] = {0, 1, 2, 3, 4, 0};
+        const QStringList expected = {"5", "-2147483648", "1000",     "2147483647",
+                                      "0", "123456",      "-1234567", "5"};
+        const int positions[] = {0, 1, 2, 3, 4, 5, 6, 0};
+        const double scale = form.fontMetrics().height() / 12.0;
+        const QHash<QString, QPoint> designed = {
+            {QStringLiteral("Label25"), QPoint(qRound(272 * scale), qRound(24 * scale))},
+            {QStringLiteral("Label26"), QPoint(qRound(288 * scale), qRound(40 * scale))}};
         for (int i = 0; i < expected.size(); ++i) {
             PickWeapon(form, positions[i]);
             QLabel* label = form.Label19;
@@ -372,6 +569,36 @@ class MainWindowTest : public QObject {
                                                               .arg(expected[i])
                                                               .arg(rightmost)
                                                               .arg(advance)));
+            // Inside the frame, clear of its right edge; the frame as designed
+            // while the number fits it.
+            const QRect frame = form.GroupBox1->geometry();
+            const int edge = qRound(4 * scale);
+            QVERIFY2(frame.adjusted(0, 0, -edge, 0).contains(inWindow), qPrintable(expected[i]));
+            QVERIFY(frame.width() >= qRound(257 * scale));
+            for (const auto& [name, whole] : kCreditLines) {
+                const auto* credit = window.Find<QLabel>(QLatin1String(name));
+                const QString where = expected[i] + QLatin1Char(' ') + QLatin1String(name);
+                QVERIFY2(!credit->geometry().intersects(frame), qPrintable(where));
+                // At its designed place with its whole text, or moved right of
+                // the frame, inside the window, whole or cut short with "…".
+                const QString shown = credit->text();
+                if (credit->pos() == designed.value(QLatin1String(name))) {
+                    QCOMPARE(shown, QLatin1String(whole));
+                    continue;
+                }
+                QVERIFY2(credit->x() > designed.value(QLatin1String(name)).x(), qPrintable(where));
+                QVERIFY2(form.rect().contains(credit->geometry()), qPrintable(where));
+                QVERIFY2(shown == whole || (shown.endsWith(QChar(0x2026)) &&
+                                            QString(whole).startsWith(shown.chopped(1))),
+                         qPrintable(where + QLatin1Char(' ') + shown));
+            }
+        }
+        // Back at a short number, everything stands as designed.
+        QCOMPARE(form.GroupBox1->width(), qRound(257 * scale));
+        for (const auto& [name, whole] : kCreditLines) {
+            const auto* credit = window.Find<QLabel>(QLatin1String(name));
+            QCOMPARE(credit->text(), QLatin1String(whole));
+            QCOMPARE(credit->pos(), designed.value(QLatin1String(name)));
         }
     }
 
@@ -486,6 +713,31 @@ class MainWindowTest : public QObject {
         QVERIFY(window.dialogs.Shown().isEmpty());
     }
 
+    // The Up key steps each field of the window by its own step: the stamina
+    // by 1, the four speed additions by 5.
+    void eachFieldStepsByItsOwnStep_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("step");
+        QTest::newRow("stamina") << QStringLiteral("SpinEdit1") << 1;
+        QTest::newRow("weapon") << QStringLiteral("SpinEdit3") << 5;
+        QTest::newRow("equip") << QStringLiteral("SpinEdit4") << 5;
+        QTest::newRow("accessory") << QStringLiteral("SpinEdit5") << 5;
+        QTest::newRow("pot") << QStringLiteral("SpinEdit6") << 5;
+    }
+
+    void eachFieldStepsByItsOwnStep() {
+        QFETCH(QString, field);
+        QFETCH(int, step);
+        WindowFixture window;
+        window.Start();
+        auto* number = window.Find<NumberField>(field);
+        QVERIFY(number != nullptr);
+        PasteText(number, QStringLiteral("12"));
+        number->setFocus();
+        QTest::keyClick(number, Qt::Key_Up);
+        QCOMPARE(number->Text(), QString::number(12 + step));
+    }
+
     void aZeroAdjustedSpeedEmptiesEveryBoxWithoutAnError() {
         WindowFixture window;
         TForm1& form = StartWithSampleWeapons(window);
@@ -551,19 +803,86 @@ class MainWindowTest : public QObject {
         Q_UNUSED(form);
     }
 
+    // A number field or a text box that receives the focus selects its whole
+    // text, so that what is typed next replaces it; only a mouse press inside
+    // it places the cursor instead.
+    void theWholeTextIsSelectedOnEveryFocusGainButAMousePress_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("wholeText");
+        for (const char* control : {"SpinEdit3", "SpinEdit1", "Edit1", "Edit17"}) {
+            for (const char* way : {"Tab", "Shift+Tab", "window activation", "error box"}) {
+                QTest::addRow("%s, %s", control, way)
+                    << QString::fromLatin1(control) << QString::fromLatin1(way) << true;
+            }
+            QTest::addRow("%s, mouse press", control)
+                << QString::fromLatin1(control) << QStringLiteral("mouse press") << false;
+        }
+    }
+
+    void theWholeTextIsSelectedOnEveryFocusGainButAMousePress() {
+        QFETCH(QString, control);
+        QFETCH(QString, way);
+        QFETCH(bool, wholeText);
+        WindowFixture window;
+        TForm1& form = StartWithSampleWeapons(window);
+        PickWeapon(form, 1);
+        PasteText(form.SpinEdit3, QStringLiteral("10"));
+        PasteText(form.SpinEdit1, QStringLiteral("100"));
+        QWidget* target = window.Find(control);
+        auto* edit = qobject_cast<QLineEdit*>(target);
+        if (edit == nullptr) {
+            edit = target->findChild<QLineEdit*>();
+        }
+        QVERIFY(!edit->text().isEmpty());
+        // The cursor at the end, nothing selected.
+        const auto leaveCursorAtEnd = [&] {
+            target->setFocus(Qt::MouseFocusReason);
+            edit->end(false);
+            QVERIFY(!edit->hasSelectedText());
+        };
+        if (way == QLatin1String("Tab") || way == QLatin1String("Shift+Tab")) {
+            const bool forwards = way == QLatin1String("Tab");
+            QWidget* from = forwards ? target->previousInFocusChain() : target->nextInFocusChain();
+            while (from->focusProxy() != nullptr || !(from->focusPolicy() & Qt::TabFocus)) {
+                from = forwards ? from->previousInFocusChain() : from->nextInFocusChain();
+            }
+            leaveCursorAtEnd();
+            from->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), forwards ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forwards ? Qt::NoModifier : Qt::ShiftModifier);
+        } else if (way == QLatin1String("window activation")) {
+            leaveCursorAtEnd();
+            QWidget other;
+            other.setGeometry(form.geometry().translated(40, 40));
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+        } else if (way == QLatin1String("error box")) {
+            leaveCursorAtEnd();
+            ShowErrorBox(&form, "Disk full");
+            QCOMPARE(window.dialogs.Take().size(), 1);
+            // A window manager gives the activation back to the window that
+            // the box belonged to; the offscreen platform has none.
+            if (!QTest::qWaitForWindowActive(&form, 500)) {
+                form.activateWindow();
+            }
+        } else {
+            form.ComboBox1->setFocus();
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        }
+        QTRY_VERIFY(edit->hasFocus() || target->hasFocus());
+        QCOMPARE(edit->selectedText(), wholeText ? edit->text() : QString());
+    }
+
     void aWeaponFileThatCannotBeOpenedIsReportedAndTheWindowStillOpens() {
         WindowFixture window;
         const std::string path = window.folder.PathOf("kesp.txt");
         sovrell::testing::UnopenableFile unopenable(path);
         TForm1& form = window.Start();
-        const QList<ShownDialog> shown = window.dialogs.Take();
-        QCOMPARE(shown.size(), 1);
-        const ShownDialog& box = shown.front();
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.title, ApplicationTitle());
-        QCOMPARE(box.buttons, QStringList{"OK"});
-        QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
-        QVERIFY2(box.text.endsWith(QLatin1Char('.')), qPrintable(box.text));
+        window.ExpectOneErrorBoxNaming(path);
         QCOMPARE(form.ComboBox1->count(), 0);
         QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));
         QVERIFY(form.isVisible());

@@ -12,8 +12,6 @@
 #include "ReferenceWeaponFile.h"
 
 #include <QClipboard>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
 
 #include <functional>
 #include <random>
@@ -141,16 +139,9 @@ class Monkey {
         case Kind::StepUp:
         case Kind::StepDown: {
             NumberField* field = fields[static_cast<std::size_t>(action.target) % fields.size()];
-            QStyleOptionSpinBox option;
-            option.initFrom(field);
-            option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-            option.stepEnabled =
-                QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
             const auto part =
                 action.kind == Kind::StepUp ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown;
-            const QRect button =
-                field->style()->subControlRect(QStyle::CC_SpinBox, &option, part, field);
-            QTest::mouseClick(field, Qt::LeftButton, {}, button.center());
+            QTest::mouseClick(field, Qt::LeftButton, {}, ButtonCentre(field, part));
             break;
         }
         case Kind::Check:

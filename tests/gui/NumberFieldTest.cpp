@@ -1,46 +1,19 @@
 #include "WindowFixture.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QProxyStyle>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QStyleOptionSpinBox>
-#include <QWheelEvent>
 
 #include <limits>
 
 namespace {
 
-QPoint ButtonCentre(NumberField* field, QStyle::SubControl part) {
-    QStyleOptionSpinBox option;
-    option.initFrom(field);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return field->style()->subControlRect(QStyle::CC_SpinBox, &option, part, field).center();
-}
-
-// A shown window with one number field that holds "12", the cursor at its end.
-struct FieldWindow {
-    QWidget window;
-    NumberField* field = new NumberField(5, &window);
-    QLineEdit* other = new QLineEdit(&window);
-
-    FieldWindow() {
-        field->setGeometry(10, 10, 80, 30);
-        other->setGeometry(10, 50, 80, 30);
-        window.show();
-        if (!QTest::qWaitForWindowActive(&window)) {
-            qWarning("the window did not become active");
-        }
-        PasteText(field, QStringLiteral("12"));
-        field->setFocus();
-        field->findChild<QLineEdit*>()->end(false);
-    }
-};
-
-enum class StepBy { Key, Click, Wheel };
+enum class StepBy { Key, Click };
 
 } // namespace
 
@@ -133,13 +106,7 @@ class NumberFieldTest : public QObject {
         QTest::keyClick(field, Qt::Key_PageUp);
         QCOMPARE(field->Text(), QStringLiteral("-5"));
 
-        QStyleOptionSpinBox option;
-        option.initFrom(field);
-        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-        const QRect up = field->style()->subControlRect(QStyle::CC_SpinBox, &option,
-                                                        QStyle::SC_SpinBoxUp, field);
-        QTest::mouseClick(field, Qt::LeftButton, {}, up.center());
+        QTest::mouseClick(field, Qt::LeftButton, {}, ButtonCentre(field, QStyle::SC_SpinBoxUp));
         QCOMPARE(field->Text(), QStringLiteral("0"));
 
         QCOMPARE(
@@ -185,8 +152,8 @@ class NumberFieldTest : public QObject {
         QTest::addColumn<StepBy>("by");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<bool>("up");
-        const std::pair<const char*, StepBy> ways[] = {
-            {"key", StepBy::Key}, {"click", StepBy::Click}, {"wheel", StepBy::Wheel}};
+        const std::pair<const char*, StepBy> ways[] = {{"key", StepBy::Key},
+                                                       {"click", StepBy::Click}};
         const std::pair<const char*, Qt::KeyboardModifiers> held[] = {
             {"no modifier", Qt::NoModifier},
             {"Ctrl", Qt::ControlModifier},
@@ -225,17 +192,111 @@ class NumberFieldTest : public QObject {
                 at.field, Qt::LeftButton, modifiers,
                 ButtonCentre(at.field, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown));
             break;
-        case StepBy::Wheel: {
-            const QPoint inside(20, 15);
-            QWheelEvent wheel(inside, at.field->mapToGlobal(inside), QPoint(),
-                              QPoint(0, up ? 120 : -120), Qt::NoButton, modifiers,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(at.field, &wheel);
-            break;
-        }
         }
         QCOMPARE(at.field->Text(), up ? QStringLiteral("17") : QStringLiteral("7"));
         QCOMPARE(changes.count(), 1);
+    }
+
+    // The wheel is no way to step: not over the text, not over the buttons,
+    // with or without the focus, whatever modifier is held.
+    void theWheelStepsNothing_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("overButtons");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        for (const char* style : {"fusion", "windows"}) {
+            for (const bool focused : {true, false}) {
+                for (const bool overButtons : {false, true}) {
+                    for (const auto modifiers : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                                 Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+                        QTest::addRow("%s, %s, over the %s%s", style,
+                                      focused ? "focused" : "not focused",
+                                      overButtons ? "buttons" : "text",
+                                      modifiers == Qt::NoModifier ? "" : ", Ctrl")
+                            << QString::fromLatin1(style) << focused << overButtons << modifiers;
+                    }
+                }
+            }
+        }
+    }
+
+    void theWheelStepsNothing() {
+        QFETCH(QString, style);
+        QFETCH(bool, focused);
+        QFETCH(bool, overButtons);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QApplication::setStyle(style);
+        FieldWindow at;
+        if (!focused) {
+            at.other->setFocus();
+        }
+        QSignalSpy changes(at.field, &NumberField::changed);
+        const QPoint point =
+            overButtons ? ButtonCentre(at.field, QStyle::SC_SpinBoxUp) : QPoint(10, 15);
+        QWidget* under = at.field->childAt(point) != nullptr ? at.field->childAt(point) : at.field;
+        const QPoint local = under->mapFrom(at.field, point);
+        for (const int delta : {120, -120, -120}) {
+            TurnWheel(under, local, delta, modifiers);
+        }
+        QCOMPARE(at.field->Text(), QStringLiteral("12"));
+        QCOMPARE(changes.count(), 0);
+    }
+
+    // The context menu holds the edit box's own entries and nothing that
+    // steps; an entry that changes the text fires changed() once.
+    void theContextMenuIsTheEditBoxsOwn_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Delete the selection") << "Delete"
+                                              << "";
+        QTest::newRow("Cut the selection") << "Cut"
+                                           << "";
+        QTest::newRow("Paste over the selection") << "Paste"
+                                                  << "-40";
+        QTest::newRow("Undo the last change") << "Undo"
+                                              << "12";
+        QTest::newRow("Copy changes nothing") << "Copy"
+                                              << "3";
+    }
+
+    void theContextMenuIsTheEditBoxsOwn() {
+        QFETCH(QString, entry);
+        QFETCH(QString, after);
+        FieldWindow at;
+        auto* edit = at.field->findChild<QLineEdit*>();
+        // "3" typed over "12", so that there is a change to undo.
+        edit->selectAll();
+        QTest::keyClick(at.field, Qt::Key_3);
+        QCOMPARE(at.field->Text(), QStringLiteral("3"));
+        QApplication::clipboard()->setText(QStringLiteral("-40"));
+        edit->selectAll();
+        QSignalSpy changes(at.field, &NumberField::changed);
+        QStringList entries;
+        bool picked = false;
+        QTimer::singleShot(50, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    entries << action->text().remove(QLatin1Char('&')).section(u'\t', 0, 0);
+                }
+                if (action->text().remove(QLatin1Char('&')).startsWith(entry)) {
+                    menu->setActiveAction(action);
+                    picked = true;
+                }
+            }
+            QTest::keyClick(menu, picked ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        const QPoint inside(10, 15);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, inside, at.field->mapToGlobal(inside));
+        QApplication::sendEvent(at.field, &request);
+        QCOMPARE(entries,
+                 (QStringList{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"}));
+        QVERIFY(picked);
+        QTRY_COMPARE(at.field->Text(), after);
+        QCOMPARE(changes.count(), after == QLatin1String("3") ? 0 : 1);
     }
 
     void everyTypedCharacterPassesTheFilter_data() {

@@ -1,15 +1,14 @@
 #include "WindowFixture.h"
 
-#include "ErrorBox.h"
+#include "SystemCodePage.h"
 #include "UnopenableFile.h"
 
 #include <filesystem>
 #include <stdexcept>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+#include "WindowsText.h"
+
 #include <windows.h>
 #else
 #include <csignal>
@@ -44,8 +43,9 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 class SaveFailsPartWay {
   public:
     explicit SaveFailsPartWay(const std::string& settingsPath)
-        : handle_(::CreateFileA(settingsPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        : handle_(::CreateFileW(sovrell::WideFromUtf8(settingsPath).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr)) {
         if (handle_ == INVALID_HANDLE_VALUE) {
             qFatal("cannot hold %s open", settingsPath.c_str());
         }
@@ -175,6 +175,55 @@ class SettingsTest : public QObject {
         QCOMPARE(form.Label19->text(), QStringLiteral("20"));
     }
 
+    // Letter case is ignored by the system's rules for its code page: a
+    // single-byte code page upper-cases its own letters ("\xE9p\xE9\x65" is
+    // "épée" and "\xC9p\xE9\x65" is "Épée" in ISO-8859-1 and code page 1252);
+    // in code page 932 "\xE9p" is one double-byte character, and where names
+    // that are not UTF-8 show in code page 932 (a UTF-8 locale) only a to z
+    // have a case. The test runs where names show in code page 932 and, where
+    // SOVRELL_SINGLE_BYTE_CODE_PAGE is set, in a Latin single-byte one.
+    void aNameIsRestoredWithTheSystemsLetterCase_data() {
+        QTest::addColumn<QByteArray>("weapons");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<int>("inSingleByte");
+        QTest::addColumn<int>("inDoubleByte");
+        QTest::newRow("small letters beyond ASCII") << QByteArray("Bow,30\r\n\xC9p\xE9\x65,70\r\n")
+                                                    << QByteArray("\xE9p\xE9\x65") << 1 << -1;
+        QTest::newRow("capital letters beyond ASCII")
+            << QByteArray("Bow,30\r\n\xE9P\xC9\x45,70\r\n") << QByteArray("\xC9p\xE9\x65") << 1
+            << -1;
+        QTest::newRow("the first entry that matches")
+            << QByteArray("\xC9P\xC9\x45,10\r\n\xC9p\xE9\x65,70\r\n") << QByteArray("\xE9p\xE9\x65")
+            << 0 << -1;
+        QTest::newRow("an accent is no letter case")
+            << QByteArray("Epee,30\r\n\xC8p\xE9\x65,70\r\n") << QByteArray("\xC9p\xE9\x65") << -1
+            << -1;
+        QTest::newRow("ASCII letters after a double-byte character")
+            << QByteArray("Bow,30\r\n\xE9pee,70\r\n") << QByteArray("\xE9pEE") << 1 << 1;
+        QTest::newRow("the second byte of a double-byte character is no letter")
+            << QByteArray("Bow,30\r\n\xE9pee,70\r\n") << QByteArray("\xE9Pee") << 1 << -1;
+    }
+
+    void aNameIsRestoredWithTheSystemsLetterCase() {
+        QFETCH(QByteArray, weapons);
+        QFETCH(QByteArray, saved);
+        QFETCH(int, inSingleByte);
+        QFETCH(int, inDoubleByte);
+        const bool singleByte = FromSystemCodePage("\xC9") == QString::fromUtf8("\xC3\x89");
+        if (qEnvironmentVariableIsSet("SOVRELL_SINGLE_BYTE_CODE_PAGE")) {
+            QVERIFY2(singleByte, "names that are not UTF-8 must show in ISO-8859-1 or "
+                                 "code page 1252 here");
+        } else {
+            QVERIFY2(FromSystemCodePage("\x82\xA0") == QStringLiteral("\u3042"),
+                     "names that are not UTF-8 must show in code page 932 here");
+        }
+        WindowFixture window;
+        window.folder.Write("kesp.txt", weapons.toStdString());
+        window.folder.Write("kesp.ini", "LASTSELECT=" + saved.toStdString() + "\r\n");
+        TForm1& form = window.Create();
+        QCOMPARE(form.ComboBox1->currentIndex(), singleByte ? inSingleByte : inDoubleByte);
+    }
+
     void aRestoredStaminaIsCalculatedBeforeTheWindowShows() {
         WindowFixture window;
         window.folder.Write("kesp.txt", kWeapons);
@@ -248,12 +297,7 @@ class SettingsTest : public QObject {
         PasteText(form.SpinEdit1, QStringLiteral("120"));
         QVERIFY(!form.close());
         QVERIFY(form.isVisible());
-        const QList<ShownDialog> shown = window.dialogs.Take();
-        QCOMPARE(shown.size(), 1);
-        const ShownDialog& box = shown.front();
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.title, ApplicationTitle());
-        QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
+        window.ExpectOneErrorBoxNaming(path);
         QVERIFY(std::filesystem::is_directory(path));
         QCOMPARE(window.folder.Entries(), std::vector<std::string>{"kesp.ini"});
 
@@ -276,10 +320,7 @@ class SettingsTest : public QObject {
             QVERIFY(!form.close());
         }
         QVERIFY(form.isVisible());
-        const QList<ShownDialog> shown = window.dialogs.Take();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(
-            shown.front().text.contains(QString::fromStdString(window.folder.PathOf("kesp.ini"))));
+        window.ExpectOneErrorBoxNaming(window.folder.PathOf("kesp.ini"));
         QCOMPARE(window.folder.Read("kesp.ini"), old);
         QCOMPARE(window.folder.Entries(), (std::vector<std::string>{"kesp.ini", "kesp.txt"}));
 
@@ -294,9 +335,7 @@ class SettingsTest : public QObject {
         const std::string path = window.folder.PathOf("kesp.ini");
         sovrell::testing::UnopenableFile unopenable(path);
         TForm1& form = window.Start();
-        const QList<ShownDialog> shown = window.dialogs.Take();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.front().text.contains(QString::fromStdString(path)));
+        window.ExpectOneErrorBoxNaming(path);
         QCOMPARE(form.ComboBox1->count(), 3);
         QCOMPARE(form.ComboBox1->currentIndex(), -1);
         QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));

@@ -1,5 +1,5 @@
 // The weapon selector on its own: type-ahead, what fires, and the open list.
-#include "WeaponCombo.h"
+#include "WindowFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,28 +12,6 @@
 namespace {
 
 const QStringList kSampleWeapons = {"Shortbow", "Long Bow", "Crossbow", "Cannon", "Sling"};
-
-// A shown selector with these entries, this one selected (-1: none).
-struct ComboWindow {
-    QWidget window;
-    WeaponCombo* combo = new WeaponCombo(&window);
-
-    ComboWindow(const QStringList& entries, int selected) {
-        std::vector<std::string> names;
-        for (const QString& entry : entries) {
-            names.push_back(entry.toUtf8().toStdString());
-        }
-        combo->AppendEntries(names);
-        combo->SelectPosition(selected);
-        combo->setGeometry(10, 10, 145, 24);
-        window.resize(300, 80);
-        window.show();
-        if (!QTest::qWaitForWindowActive(&window)) {
-            qWarning("the window did not become active");
-        }
-        combo->setFocus();
-    }
-};
 
 // A key press that types the text, stamped with the time it was pressed at.
 void Type(QWidget* target, const QString& text, quint64 atMs,
@@ -115,6 +93,14 @@ class WeaponComboTest : public QObject {
         QTest::newRow("a space continues a search")
             << QStringList{"Longbow", "Long Bow"} << -1 << QStringList{"l", "o", "n", "g", " ", "b"}
             << QList<int>{0, 10, 20, 30, 40, 50} << none << "Long Bow" << 2;
+        QTest::newRow("a space begins a search: a name may begin with one")
+            << QStringList{"Bow", " Bow", " Cannon"} << -1 << QStringList{" "} << QList<int>{0}
+            << none << " Bow" << 1;
+        QTest::newRow("a space and a letter after a pause")
+            << QStringList{"Bow", " Bow", " Cannon"} << 0 << QStringList{"b", " ", "c"}
+            << QList<int>{0, 600, 700} << none << " Cannon" << 2;
+        QTest::newRow("a space that no name begins with: the selection stays")
+            << kSampleWeapons << 1 << QStringList{" "} << QList<int>{0} << none << "Long Bow" << 0;
         QTest::newRow("letters beyond ASCII, case ignored")
             << QStringList{"Arc", QString::fromUtf8("\xC3\x89p\xC3\xA9\x65")} << 0
             << QStringList{QString::fromUtf8("\xC3\xA9")} << QList<int>{0} << none
@@ -166,6 +152,89 @@ class WeaponComboTest : public QObject {
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(at.combo->currentText(), QStringLiteral("Crossbow"));
         QCOMPARE(changes.count(), 1);
+    }
+
+    // The list opens with Alt+Down and F4, as a drop-down list does on
+    // Windows; the selection stays.
+    void altDownAndF4OpenTheList_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier);
+        QTest::newRow("F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::NoModifier);
+    }
+
+    void altDownAndF4OpenTheList() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        ComboWindow at(kSampleWeapons, 2);
+        QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        QTest::keyClick(at.combo, Qt::Key(key), modifiers);
+        QAbstractItemView* list = at.combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        QCOMPARE(list->currentIndex().row(), 2);
+        at.combo->hidePopup();
+        QCOMPARE(at.combo->currentIndex(), 2);
+        QCOMPARE(changes.count(), 0);
+    }
+
+    // The wheel over the closed selector changes nothing, with or without
+    // the focus, under every style.
+    void theWheelOverTheClosedSelectorChangesNothing_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<int>("selected");
+        for (const char* style : {"fusion", "windows"}) {
+            for (const bool focused : {true, false}) {
+                for (const int selected : {-1, 2}) {
+                    QTest::addRow("%s, %s, %s", style, focused ? "focused" : "not focused",
+                                  selected < 0 ? "nothing selected" : "one selected")
+                        << QString::fromLatin1(style) << focused << selected;
+                }
+            }
+        }
+    }
+
+    void theWheelOverTheClosedSelectorChangesNothing() {
+        QFETCH(QString, style);
+        QFETCH(bool, focused);
+        QFETCH(int, selected);
+        QApplication::setStyle(style);
+        ComboWindow at(kSampleWeapons, selected);
+        auto* other = new QWidget(&at.window);
+        other->setFocusPolicy(Qt::StrongFocus);
+        other->setGeometry(10, 50, 20, 20);
+        other->show();
+        if (!focused) {
+            other->setFocus();
+        }
+        QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        const QPoint inside(20, 10);
+        for (const int delta : {-120, -120, 120}) {
+            TurnWheel(at.combo, inside, delta);
+        }
+        QCOMPARE(at.combo->currentIndex(), selected);
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(!at.combo->view()->isVisible());
+    }
+
+    // The open list scrolls with the wheel, as any list does; the selection
+    // changes only when an entry is picked.
+    void theOpenListScrollsWithTheWheel() {
+        QStringList names;
+        for (int i = 1; i <= 40; ++i) {
+            names << QStringLiteral("Bow %1").arg(i);
+        }
+        ComboWindow at(names, 0);
+        QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        at.combo->showPopup();
+        QAbstractItemView* list = at.combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        TurnWheel(list->viewport(), list->viewport()->rect().center(), -120);
+        QVERIFY(list->verticalScrollBar()->value() > 0);
+        at.combo->hidePopup();
+        QCOMPARE(at.combo->currentIndex(), 0);
+        QCOMPARE(changes.count(), 0);
     }
 
     void theOpenListShowsAtMostEightEntries_data() {

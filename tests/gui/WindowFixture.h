@@ -6,6 +6,7 @@
 #pragma once
 
 #include "NumberField.h"
+#include "SystemText.h"
 #include "TempFolder.h"
 #include "Unit1.h"
 #include "WeaponCombo.h"
@@ -15,8 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 #include <utility>
@@ -72,6 +77,15 @@ class DialogGuard {
     QList<ShownDialog> shown_;
 };
 
+// Shows a window and waits until it is active.
+inline void ShowActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+        qWarning("the window did not become active");
+    }
+}
+
 class WindowFixture {
   public:
     sovrell::testing::TempFolder folder;
@@ -87,16 +101,26 @@ class WindowFixture {
     // Creates and shows the window, and waits until it is active.
     TForm1& Start(TForm1::PassProbe beforeEachPass = {}) {
         Create(std::move(beforeEachPass));
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get())) {
-            qWarning("the window did not become active");
-        }
+        ShowActive(*form);
         return *form;
     }
 
     template <typename Control = QWidget> Control* Find(const QString& name) const {
         return form->findChild<Control*>(name);
+    }
+
+    // The dialogs shown since the last look must be one error box, with the
+    // error icon, the application title and one OK button, whose message
+    // names the path and ends with a full stop.
+    void ExpectOneErrorBoxNaming(const std::string& path) {
+        const QList<ShownDialog> shown = dialogs.Take();
+        QCOMPARE(shown.size(), 1);
+        const ShownDialog& box = shown.front();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, ShownApplicationTitle());
+        QCOMPARE(box.buttons, QStringList{"OK"});
+        QVERIFY2(box.text.contains(QString::fromStdString(path)), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(QLatin1Char('.')), qPrintable(box.text));
     }
 
     QString RequirementTexts() const {
@@ -114,3 +138,58 @@ inline void PasteText(NumberField* field, const QString& text) {
     edit->selectAll();
     edit->insert(text);
 }
+
+// Turns the mouse wheel by one notch up (delta 120) or down (-120) with the
+// pointer at that point of the widget, as the system does: the widget under
+// the pointer gets the event first, and its parents when it ignores it.
+inline void TurnWheel(QWidget* under, const QPoint& at, int delta,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(under, &wheel);
+}
+
+// The middle of the field's up or down button, where a click steps.
+inline QPoint ButtonCentre(NumberField* field, QStyle::SubControl part) {
+    QStyleOptionSpinBox option;
+    option.initFrom(field);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return field->style()->subControlRect(QStyle::CC_SpinBox, &option, part, field).center();
+}
+
+// A shown window with one number field that holds "12", the cursor at its end.
+struct FieldWindow {
+    QWidget window;
+    NumberField* field = new NumberField(5, &window);
+    QLineEdit* other = new QLineEdit(&window);
+
+    FieldWindow() {
+        field->setGeometry(10, 10, 80, 30);
+        other->setGeometry(10, 50, 80, 30);
+        ShowActive(window);
+        PasteText(field, QStringLiteral("12"));
+        field->setFocus();
+        field->findChild<QLineEdit*>()->end(false);
+    }
+};
+
+// A shown weapon selector with these entries, this one selected (-1: none).
+struct ComboWindow {
+    QWidget window;
+    WeaponCombo* combo = new WeaponCombo(&window);
+
+    ComboWindow(const QStringList& entries, int selected) {
+        std::vector<std::string> names;
+        for (const QString& entry : entries) {
+            names.push_back(entry.toUtf8().toStdString());
+        }
+        combo->AppendEntries(names);
+        combo->SelectPosition(selected);
+        combo->setGeometry(10, 10, 145, 24);
+        window.resize(300, 80);
+        ShowActive(window);
+        combo->setFocus();
+    }
+};

@@ -30,6 +30,13 @@ rm "$folder/kesp.txt"
 cmake --install "$build" --prefix "$folder" >/dev/null
 grep -q '^Shortbow,30' "$folder/kesp.txt" || fail "the sample kesp.txt was not installed"
 
+# A staged install (DESTDIR, as packagers do) puts everything under the stage.
+stage="$work/stage"
+DESTDIR="$stage" cmake --install "$build" --prefix /opt/sovrell >/dev/null
+for file in kesp kesp.txt README.txt; do
+  [ -e "$stage/opt/sovrell/$file" ] || fail "$file is missing from the staged install"
+done
+
 appstreamcli validate --no-net "$folder/org.sovrell.Sovrell.metainfo.xml" \
   || fail "appstreamcli rejects the metadata"
 
@@ -121,6 +128,7 @@ PY
 
   # GLib's launcher starts the folder's program, in the folder: a stand-in
   # for the program records its own path and the folder it runs in.
+  # shellcheck disable=SC2016 # $0 is the stand-in's own, not this script's
   printf '#!/bin/sh\n{ printf "%%s\\000" "$0"; pwd; } > "%s.part"\nmv "%s.part" "%s"\n' \
     "$work/launched" "$work/launched" "$work/launched" > "$at/kesp"
   rm -f "$work/launched"

@@ -10,6 +10,7 @@ program, and save its inputs there when it is closed.
 Usage: windows_zip_test.py BUILD_DIR VERSION [--zip ZIP]
 (with --zip, the zip made already, such as the release's, in place of a new one)
 """
+import argparse
 import os
 import shutil
 import subprocess
@@ -18,8 +19,9 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from x_and_wine import build_prefix, fail, private_display, set_x11_driver  # noqa: E402
+from x_and_wine import wine_environment  # noqa: E402
 from x_session import Session  # noqa: E402
-from xvfb_display import start_xvfb  # noqa: E402
 
 from Xlib import X  # noqa: E402
 
@@ -31,10 +33,6 @@ EXPECTED = (b"LASTSELECT=Shortbow\r\nPCSTAMINA=0\r\nWEAPONADD=10\r\n"
 # Motif window-manager hints that Wine derives from the window's styles.
 MWM_HINTS_FUNCTIONS = 1
 MWM_FUNC_RESIZE, MWM_FUNC_MOVE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 2, 4, 8, 16, 32
-
-
-def fail(message):
-    sys.exit("FAIL: " + message)
 
 
 def make_zip(build, version, work, archive=None):
@@ -74,16 +72,18 @@ def mwm_functions(session, window):
     return hints.value[1]
 
 
-def wine(env, *arguments):
-    subprocess.run(["wine"] + list(arguments), env=env, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
 def main():
-    build, version = sys.argv[1], sys.argv[2]
-    given = os.path.abspath(sys.argv[4]) if sys.argv[3:4] == ["--zip"] else None
+    parser = argparse.ArgumentParser(description="Checks the Windows release zip under Wine.")
+    parser.add_argument("build", help="the windows build folder")
+    parser.add_argument("version", help="the program's version, as the zip's name holds it")
+    parser.add_argument("--zip", help="the zip made already, such as the release's, "
+                        "in place of a new one")
+    args = parser.parse_args()
+    build, version = args.build, args.version
+    given = os.path.abspath(args.zip) if args.zip else None
+    if not os.path.isfile(os.path.join(build, "CPackConfig.cmake")):
+        fail("%s is no configured build folder (no CPackConfig.cmake)" % build)
     work = tempfile.mkdtemp()
-    server = None
     try:
         archive, top = make_zip(build, version, work, given)
         place = os.path.join(work, "Mes Jeux ü", "ゲーム")
@@ -92,65 +92,63 @@ def main():
         folder = os.path.join(place, top)
         program = os.path.join(folder, "kesp.exe")
 
-        server, x_display = start_xvfb()
-        # A UTF-8 locale lets Wine map the folder's name; the prefix is the
-        # build's own, set up once (its first start takes a minute).
-        env = dict(os.environ, DISPLAY=x_display, LC_ALL="C.UTF-8", WINEDEBUG="-all",
-                   WINEDLLOVERRIDES="mscoree,mshtml=")
-        env.setdefault("WINEPREFIX", os.path.join(os.path.abspath(build), "wineprefix"))
-        env.pop("QT_QPA_PLATFORM", None)
-        # With no window manager Wine draws the frame itself, so that the X
-        # window is the whole window, frame and all.
-        wine(env, "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Decorated", "/d", "N", "/f")
-
-        foreign = foreign_libraries(program, env["WINEPREFIX"])
-        if foreign:
-            fail("kesp.exe needs libraries beside it: %s" % ", ".join(foreign))
-
-        session = Session(x_display)
-        kesp = subprocess.Popen(["wine", program], cwd=work, env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            window = session.find_window("Sovrell", timeout=90)
-            frame = window.get_geometry()
-            screen = session.x.screen()
-            centre = ((screen.width_in_pixels - frame.width) // 2,
-                      (screen.height_in_pixels - frame.height) // 2)
-            if (frame.x, frame.y) != centre:
-                fail("the window's frame stands at %d,%d, not in the middle at %d,%d"
-                     % ((frame.x, frame.y) + centre))
-            functions = mwm_functions(session, window)
-            if functions != MWM_FUNC_MOVE | MWM_FUNC_CLOSE:
-                fail("the frame offers functions %#x: only moving and closing expected" % functions)
-
-            session.focus(window)
-            session.key("Down")
-            session.key("Tab")
-            session.type("10")
-            # Closed with the keyboard: Wine hands a window manager's request
-            # over as a posted message, which may overtake keys still queued.
-            session.chord("Alt_L", "F4")
-            status = kesp.wait(timeout=60)
-        finally:
-            if kesp.poll() is None:
-                kesp.kill()
-        if status != 0:
-            fail("kesp.exe exited with status %d" % status)
-        settings = os.path.join(folder, "kesp.ini")
-        if not os.path.isfile(settings):
-            fail("no kesp.ini beside kesp.exe; the folder holds %s" % os.listdir(folder))
-        with open(settings, "rb") as saved:
-            saved_bytes = saved.read()
-        if saved_bytes != EXPECTED:
-            fail("kesp.ini holds %r, expected %r" % (saved_bytes, EXPECTED))
-        if os.path.exists(os.path.join(work, "kesp.ini")):
-            fail("kesp.ini was saved in the current folder")
+        with private_display() as x_display:
+            check_program(work, folder, program, build, x_display)
         print("Windows zip: all checks passed")
     finally:
-        if server is not None:
-            server.terminate()
-            server.wait()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def check_program(work, folder, program, build, x_display):
+    # A UTF-8 locale lets Wine map the folder's name; the prefix is the
+    # build's own, set up once (its first start takes a minute).
+    env = wine_environment(x_display, build_prefix(build), LC_ALL="C.UTF-8")
+    # With no window manager Wine draws the frame itself, so that the X
+    # window is the whole window, frame and all.
+    set_x11_driver(env, Decorated="N")
+
+    foreign = foreign_libraries(program, env["WINEPREFIX"])
+    if foreign:
+        fail("kesp.exe needs libraries beside it: %s" % ", ".join(foreign))
+
+    session = Session(x_display)
+    kesp = subprocess.Popen(["wine", program], cwd=work, env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = session.find_window("Sovrell", timeout=90)
+        frame = window.get_geometry()
+        screen = session.x.screen()
+        centre = ((screen.width_in_pixels - frame.width) // 2,
+                  (screen.height_in_pixels - frame.height) // 2)
+        if (frame.x, frame.y) != centre:
+            fail("the window's frame stands at %d,%d, not in the middle at %d,%d"
+                 % ((frame.x, frame.y) + centre))
+        functions = mwm_functions(session, window)
+        if functions != MWM_FUNC_MOVE | MWM_FUNC_CLOSE:
+            fail("the frame offers functions %#x: only moving and closing expected" % functions)
+
+        session.focus(window)
+        session.key("Down")
+        session.key("Tab")
+        session.type("10")
+        # Closed with the keyboard: Wine hands a window manager's request
+        # over as a posted message, which may overtake keys still queued.
+        session.chord("Alt_L", "F4")
+        status = kesp.wait(timeout=60)
+    finally:
+        if kesp.poll() is None:
+            kesp.kill()
+    if status != 0:
+        fail("kesp.exe exited with status %d" % status)
+    settings = os.path.join(folder, "kesp.ini")
+    if not os.path.isfile(settings):
+        fail("no kesp.ini beside kesp.exe; the folder holds %s" % os.listdir(folder))
+    with open(settings, "rb") as saved:
+        saved_bytes = saved.read()
+    if saved_bytes != EXPECTED:
+        fail("kesp.ini holds %r, expected %r" % (saved_bytes, EXPECTED))
+    if os.path.exists(os.path.join(work, "kesp.ini")):
+        fail("kesp.ini was saved in the current folder")
 
 
 if __name__ == "__main__":

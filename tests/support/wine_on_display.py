@@ -10,13 +10,14 @@ window take seconds to appear and become active.
 
 Usage: wine_on_display.py [--desktop] WINE PROGRAM [ARGS...]
 """
+import argparse
 import os
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_display import start_xvfb  # noqa: E402
+from x_and_wine import end_wine, private_display, wine_environment  # noqa: E402
 
 DESKTOP_SETTINGS = """REGEDIT4
 
@@ -41,25 +42,24 @@ def use_own_desktop(wine, program, env):
 
 
 def main():
-    args = sys.argv[1:]
-    desktop = args[:1] == ["--desktop"]
-    if desktop:
-        args = args[1:]
-    wine, command = args[:1], args[1:]
-    env = dict(os.environ)
-    env.setdefault("WINEDEBUG", "-all")
-    env.pop("QT_QPA_PLATFORM", None)
-    server, env["DISPLAY"] = start_xvfb()
-    try:
-        if desktop:
-            use_own_desktop(wine, command[0], env)
-        status = subprocess.run(wine + command, env=env).returncode
+    parser = argparse.ArgumentParser(description="Runs a Windows program under Wine on a "
+                                     "private X display.")
+    parser.add_argument("--desktop", action="store_true",
+                        help="give the program a Wine desktop of its own")
+    parser.add_argument("wine", help="the Wine command")
+    parser.add_argument("command", nargs=argparse.REMAINDER, help="the program and its arguments")
+    args = parser.parse_args()
+    if not args.command:
+        parser.error("no program to run")
+    wine = [args.wine]
+    with private_display() as display:
+        env = wine_environment(display)
+        if args.desktop:
+            use_own_desktop(wine, args.command[0], env)
+        status = subprocess.run(wine + args.command, env=env).returncode
         # The prefix's Wine server, and the desktop it keeps on this display,
         # end before the display does.
-        subprocess.run(["wineserver", "-w"], env=env)
-    finally:
-        server.terminate()
-        server.wait()
+        end_wine(env)
     sys.exit(status)
 
 

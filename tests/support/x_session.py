@@ -1,9 +1,14 @@
 """A person at the keyboard of an X display: finds a window by its title,
 gives it the focus, types keys and asks it to close as a window manager does."""
+import sys
 import time
 
-from Xlib import X, XK, display, error, protocol
-from Xlib.ext import xtest
+try:
+    from Xlib import X, XK, display, error, protocol
+    from Xlib.ext import xtest
+except ImportError:
+    sys.exit("FAIL: %s cannot import Xlib: python3-xlib (scripts/setup.sh --test) serves the "
+             "system's Python, /usr/bin/python3" % sys.executable)
 
 
 class Session:

@@ -7,15 +7,33 @@
 
 #include <QTest>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
+
+#include <vector>
 
 namespace {
 
 HWND HandleOf(QWidget& window) {
     return reinterpret_cast<HWND>(window.winId());
+}
+
+// The windows of this process that the taskbar lists: visible, owned by no
+// other window, and no tool windows.
+std::vector<HWND> TaskbarWindows() {
+    std::vector<HWND> found;
+    ::EnumWindows(
+        [](HWND window, LPARAM list) -> BOOL {
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(window, &process);
+            const auto extended = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
+            if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window) &&
+                ::GetWindow(window, GW_OWNER) == nullptr && !(extended & WS_EX_TOOLWINDOW)) {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 } // namespace
@@ -75,6 +93,21 @@ class WindowFrameTest : public QObject {
         QVERIFY(frame.bottom - frame.top > client.bottom);
         QCOMPARE(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2);
         QCOMPARE(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2);
+    }
+
+    // The taskbar entry is the main window's own, with its caption; no hidden
+    // window of the program's stands in for it.
+    void theTaskbarEntryIsTheWindowWithItsCaption() {
+        const sovrell::testing::TempFolder folder;
+        TForm1 form(folder.Folder());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const std::vector<HWND> listed = TaskbarWindows();
+        QCOMPARE(listed.size(), std::size_t{1});
+        QVERIFY(listed.front() == HandleOf(form));
+        wchar_t title[64] = {};
+        QVERIFY(::GetWindowTextW(HandleOf(form), title, 64) > 0);
+        QCOMPARE(QString::fromWCharArray(title), QStringLiteral("Sovrell"));
     }
 
     // The task bar and the window switcher take the icon from the program file.

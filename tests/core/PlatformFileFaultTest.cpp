@@ -1,0 +1,169 @@
+// Saving on a system whose calls fail where a real disk rarely does. This
+// program is linked with fsync and fstat wrapped (-Wl,--wrap=...), so that a
+// flush can be made to fail for files or for folders, and the status of the
+// new file beside the saved one can be made to fail; every flush is counted by
+// the kind of entry it was asked for. Saving must flush the new file before it
+// takes the old one's place, and the folder after the rename; a file written
+// in place is flushed too.
+#include "FileError.h"
+#include "PlatformFile.h"
+#include "TempFolder.h"
+#include "UnprivilegedChild.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What the wrapped calls do: where they fail, and how many flushes they were
+// asked for, of each kind.
+struct Faults {
+    bool failFileFlush = false;
+    bool failFolderFlush = false;
+    bool failNewFileStatus = false;
+    int fileFlushes = 0;
+    int folderFlushes = 0;
+};
+Faults faults;
+
+bool NamesTheNewFile(int fd) {
+    std::array<char, 4096> target{};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    return length > 0 &&
+           std::string_view(target.data(), static_cast<std::size_t>(length)).ends_with(".new");
+}
+
+} // namespace
+
+extern "C" int __real_fsync(int fd);
+extern "C" int __real_fstat(int fd, struct stat* info);
+
+extern "C" int __wrap_fsync(int fd) {
+    struct stat info {};
+    const bool folder = __real_fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    ++(folder ? faults.folderFlushes : faults.fileFlushes);
+    if (folder ? faults.failFolderFlush : faults.failFileFlush) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_fsync(fd);
+}
+
+extern "C" int __wrap_fstat(int fd, struct stat* info) {
+    if (faults.failNewFileStatus && NamesTheNewFile(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_fstat(fd, info);
+}
+
+namespace sovrell {
+namespace {
+
+using testing::TempFolder;
+
+TEST(PlatformFileFault, EachSavePathReportsTheFailureAndKeepsWhatItCan) {
+    struct Case {
+        const char* name = "";
+        Faults faults = {};
+        bool readOnlyFolder = false; // the file is written in place
+        const char* outcome = "";    // "saved" or the message, {folder} standing for the folder
+        const char* contents = "";
+        const char* entries = "";
+        int fileFlushes = 0;
+        int folderFlushes = 0;
+    };
+    const Case cases[] = {
+        {.name = "nothing fails",
+         .outcome = "saved",
+         .contents = "NEW",
+         .entries = "kesp.ini",
+         .fileFlushes = 1,
+         .folderFlushes = 1},
+        {.name = "the new file's flush",
+         .faults = {.failFileFlush = true},
+         .outcome = "Cannot write file \"{folder}kesp.ini.new\" for saving \"{folder}kesp.ini\". "
+                    "Input/output error",
+         .contents = "OLD",
+         .entries = "kesp.ini",
+         .fileFlushes = 1,
+         .folderFlushes = 0},
+        // The new contents are in place by then: the save stands.
+        {.name = "the folder's flush after the rename",
+         .faults = {.failFolderFlush = true},
+         .outcome = "saved",
+         .contents = "NEW",
+         .entries = "kesp.ini",
+         .fileFlushes = 1,
+         .folderFlushes = 1},
+        // Written in place, the file is no longer the old one when its flush
+        // fails: what counts is that the failure is reported.
+        {.name = "the flush of the file written in place",
+         .faults = {.failFileFlush = true},
+         .readOnlyFolder = true,
+         .outcome = "Cannot write file \"{folder}kesp.ini\". Input/output error",
+         .contents = "NEW",
+         .entries = "kesp.ini",
+         .fileFlushes = 1,
+         .folderFlushes = 0},
+        // The next save takes over the new file left behind.
+        {.name = "the new file's status",
+         .faults = {.failNewFileStatus = true},
+         .outcome = "Cannot create file \"{folder}kesp.ini.new\" for saving \"{folder}kesp.ini\". "
+                    "Input/output error",
+         .contents = "OLD",
+         .entries = "kesp.ini kesp.ini.new",
+         .fileFlushes = 0,
+         .folderFlushes = 0},
+    };
+    const auto describe = [](const std::string& outcome, const std::string& contents,
+                             const std::string& entries, int fileFlushes, int folderFlushes) {
+        return outcome + "\ncontents: " + contents + "\nentries: " + entries +
+               "\nflushes: " + std::to_string(fileFlushes) + " of files, " +
+               std::to_string(folderFlushes) + " of folders";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.Write("kesp.ini", "OLD");
+        testing::HandOverToUnprivilegedUser(folder.Folder());
+        const std::string seen = testing::RunAsUnprivilegedUser([&] {
+            if (c.readOnlyFolder) {
+                ::chmod(folder.Folder().c_str(), 0555);
+            }
+            faults = c.faults;
+            std::string outcome = "saved";
+            try {
+                ReplaceFileContents(folder.PathOf("kesp.ini"), "NEW");
+            } catch (const FileError& error) {
+                outcome = error.what();
+            }
+            const Faults seenFaults = faults;
+            faults = {};
+            ::chmod(folder.Folder().c_str(), 0755);
+            std::string entries;
+            for (const auto& name : folder.Entries()) {
+                entries += (entries.empty() ? "" : " ") + name;
+            }
+            return describe(outcome, folder.Read("kesp.ini"), entries, seenFaults.fileFlushes,
+                            seenFaults.folderFlushes);
+        });
+        std::string outcome = c.outcome;
+        const std::string key = "{folder}";
+        for (auto at = outcome.find(key); at != std::string::npos; at = outcome.find(key, at)) {
+            outcome.replace(at, key.size(), folder.Folder());
+            at += folder.Folder().size();
+        }
+        EXPECT_EQ(seen, describe(outcome, c.contents, c.entries, c.fileFlushes, c.folderFlushes));
+    }
+}
+
+} // namespace
+} // namespace sovrell

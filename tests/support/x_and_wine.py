@@ -1,0 +1,76 @@
+"""A private X display and Wine on it, as every test, measurement and script
+that shows the window sets them up: the display, the environment of a program
+on it (Linux or Windows under Wine), the Wine prefix and its settings, and the
+end of Wine."""
+import contextlib
+import os
+import subprocess
+import sys
+
+
+def fail(message):
+    """Ends a test or script with its reason."""
+    sys.exit("FAIL: " + message)
+
+
+@contextlib.contextmanager
+def private_display():
+    """Xvfb on a free display for the block; yields the DISPLAY name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start (is it installed? scripts/setup.sh --test)")
+            number += chunk
+        os.close(read_end)
+        yield ":" + number.decode().strip()
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def display_environment(display, **variables):
+    """This process's environment for a program on the display: Qt's own
+    platform, not one the caller's environment forces (offscreen), and the
+    variables given."""
+    env = dict(os.environ, DISPLAY=display, **variables)
+    env.pop("QT_QPA_PLATFORM", None)
+    return env
+
+
+def wine_environment(display, prefix=None, **variables):
+    """The environment for a Windows program under Wine on the display: Wine
+    quiet, no prompt to install .NET or a browser engine into a new prefix, and
+    the prefix given (else the one the environment names, else Wine's own)."""
+    env = display_environment(display, **variables)
+    env.setdefault("WINEDEBUG", "-all")
+    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    if prefix is not None:
+        env["WINEPREFIX"] = os.path.abspath(prefix)
+    return env
+
+
+def build_prefix(build):
+    """The Wine prefix of a build folder: the one the environment names (the
+    windows test preset names the build's), else the build's own."""
+    return os.environ.get("WINEPREFIX") or os.path.join(os.path.abspath(build), "wineprefix")
+
+
+def set_x11_driver(env, wine="wine", **settings):
+    """Settings of Wine's X11 driver in the prefix, such as Managed="N"."""
+    for name, value in settings.items():
+        subprocess.run([wine, "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", name,
+                        "/d", value, "/f"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def end_wine(env, kill=False):
+    """Waits for the prefix's Wine server to end (or ends it), so that it and
+    anything it keeps on the display are gone before the display is."""
+    subprocess.run(["wineserver", "-k" if kill else "-w"], env=env)
