@@ -86,7 +86,6 @@ endif()
 configure_file(packaging/CPackProjectConfig.cmake.in CPackProjectConfig.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/WriteChecksums.cmake")
-include(CPack)
 
 # The guide, for the system it is built for: the lines of README.txt.in marked
 # {windows} or {linux} go only into that system's guide, and Windows' has
@@ -109,3 +108,7 @@ endif()
 file(CONFIGURE OUTPUT README.txt CONTENT "${sovrell_readme}" @ONLY
      NEWLINE_STYLE ${sovrell_readme_newlines})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/README.txt.in)
+
+# Last: CPack's module leaves CPACK_PACKAGE_FILE_NAME set to the source
+# package's name, which the guide above must not take.
+include(CPack)

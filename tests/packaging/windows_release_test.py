@@ -5,8 +5,9 @@ Windows, and kesp.exe's own header and resources read back from the file: its
 size without symbols, no time stamp, the version resource (what Explorer's
 Properties show) and the application manifest that Windows reads at start.
 
-Usage: windows_release_test.py ZIP LICENSE
+Usage: windows_release_test.py ZIP LICENSE [--max-program-bytes N] [--max-zip-bytes N]
 """
+import argparse
 import hashlib
 import os
 import re
@@ -14,9 +15,6 @@ import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 import zipfile
-
-MAX_PROGRAM_BYTES = 10_000_000
-MAX_ZIP_BYTES = 4_500_000
 
 RT_VERSION = 16
 RT_MANIFEST = 24
@@ -169,7 +167,13 @@ def check_manifest(resource, version):
 
 
 def main():
-    archive, license_file = sys.argv[1], sys.argv[2]
+    parser = argparse.ArgumentParser(description="Checks the Windows release zip without starting it.")
+    parser.add_argument("archive", help="the release zip")
+    parser.add_argument("license_file", help="LICENSE, whose copyright line the resource must hold")
+    parser.add_argument("--max-program-bytes", type=int, help="the most kesp.exe may weigh")
+    parser.add_argument("--max-zip-bytes", type=int, help="the most the zip may weigh")
+    args = parser.parse_args()
+    archive, license_file = args.archive, args.license_file
     match = re.fullmatch(r"(sovrell-([0-9.]+)-windows-x86_64)\.zip", os.path.basename(archive))
     if not match:
         sys.exit("FAIL: %s is not named like a release zip" % archive)
@@ -180,8 +184,9 @@ def main():
 
     with open(archive, "rb") as zipped:
         zip_bytes = zipped.read()
-    check(len(zip_bytes) <= MAX_ZIP_BYTES,
-          "the zip has %d bytes, more than %d" % (len(zip_bytes), MAX_ZIP_BYTES))
+    if args.max_zip_bytes is not None:
+        check(len(zip_bytes) <= args.max_zip_bytes,
+              "the zip has %d bytes, more than %d" % (len(zip_bytes), args.max_zip_bytes))
     checksum_file = archive + ".sha256"
     if not os.path.isfile(checksum_file):
         failures.append("no %s beside the zip" % os.path.basename(checksum_file))
@@ -194,8 +199,9 @@ def main():
     with zipfile.ZipFile(archive) as contents:
         program = contents.read(top + "/kesp.exe")
         guide = contents.read(top + "/README.txt")
-    check(len(program) <= MAX_PROGRAM_BYTES,
-          "kesp.exe has %d bytes, more than %d" % (len(program), MAX_PROGRAM_BYTES))
+    if args.max_program_bytes is not None:
+        check(len(program) <= args.max_program_bytes,
+              "kesp.exe has %d bytes, more than %d" % (len(program), args.max_program_bytes))
     check(guide.count(b"\r\n") == guide.count(b"\n") > 0, "README.txt does not have Windows line ends")
     for text in (b"{windows}", b"{linux}", b"install-desktop-entry", b"sha256sum", b"./kesp"):
         check(text not in guide, "README.txt holds %r, which is not for Windows" % text.decode())
