@@ -8,7 +8,7 @@ if(NOT SOVRELL_BUILD_APP)
 endif()
 
 install(TARGETS kesp RUNTIME DESTINATION .)
-install(FILES packaging/README.txt LICENSE DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/README.txt LICENSE DESTINATION .)
 # On Windows the icon is inside the program.
 if(NOT WIN32)
   install(FILES packaging/icons/sovrell.svg DESTINATION icons)
@@ -71,11 +71,44 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-  # The program without its symbols: half the size.
-  set(CPACK_STRIP_FILES ON)
   set(CPACK_PACKAGE_FILE_NAME "sovrell-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR}")
+  # The program without its symbols: a release build is linked without them
+  # (cmake/WindowsRelease.cmake); any other is stripped here.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+    set(CPACK_STRIP_FILES ON)
+  endif()
 else()
   set(CPACK_GENERATOR TGZ)
   set(CPACK_PACKAGE_FILE_NAME "sovrell-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
+# Each file in the archives dated by the last commit, and a checksum beside
+# each archive.
+configure_file(packaging/CPackProjectConfig.cmake.in CPackProjectConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/WriteChecksums.cmake")
+
+# The guide, for the system it is built for: the lines of README.txt.in marked
+# {windows} or {linux} go only into that system's guide, and Windows' has
+# Windows line ends.
+file(READ packaging/README.txt.in sovrell_readme)
+if(WIN32)
+  set(sovrell_readme_system windows)
+  set(sovrell_readme_other linux)
+else()
+  set(sovrell_readme_system linux)
+  set(sovrell_readme_other windows)
+endif()
+string(REGEX REPLACE "\n[{]${sovrell_readme_other}[}][^\n]*" "" sovrell_readme "${sovrell_readme}")
+string(REGEX REPLACE "\n[{]${sovrell_readme_system}[}] ?" "\n" sovrell_readme "${sovrell_readme}")
+if(WIN32)
+  set(sovrell_readme_newlines CRLF)
+else()
+  set(sovrell_readme_newlines LF)
+endif()
+file(CONFIGURE OUTPUT README.txt CONTENT "${sovrell_readme}" @ONLY
+     NEWLINE_STYLE ${sovrell_readme_newlines})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/README.txt.in)
+
+# Last: CPack's module leaves CPACK_PACKAGE_FILE_NAME set to the source
+# package's name, which the guide above must not take.
 include(CPack)

@@ -3,7 +3,8 @@
 # and pyflakes, builds (warnings are errors)
 # and runs every test: in the developer build, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows build (kesp.exe and the tests, with
-# MinGW-w64 and a static Qt, run under Wine), the core's tests built for
+# MinGW-w64 and a static Qt, run under Wine), the Windows release zip and
+# its checks, the core's tests built for
 # AArch64 Linux and run under QEMU, the swing-speed table compared across these
 # platforms, and the fuzz targets for a bounded time.
 set -euo pipefail
@@ -39,6 +40,12 @@ for preset in dev asan windows aarch64; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The Windows release as users get it, built once (the zip and its checksum)
+# and checked: resources, manifest, sizes, and that it starts under Wine.
+echo "== windows-release"
+cmake --workflow --preset windows-release
+scripts/check-windows-release.sh
 
 # The same swing-speed table, byte for byte, on x86-64, AArch64 and Windows.
 scripts/compare-platforms.sh

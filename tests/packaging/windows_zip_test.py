@@ -7,7 +7,8 @@ the guide, and the program no library beside it; the window must stand in the
 middle of the screen with its fixed dialog frame, list the weapons beside the
 program, and save its inputs there when it is closed.
 
-Usage: windows_zip_test.py BUILD_DIR VERSION
+Usage: windows_zip_test.py BUILD_DIR VERSION [--zip ZIP]
+(with --zip, the zip made already, such as the release's, in place of a new one)
 """
 import argparse
 import os
@@ -34,11 +35,12 @@ MWM_HINTS_FUNCTIONS = 1
 MWM_FUNC_RESIZE, MWM_FUNC_MOVE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 2, 4, 8, 16, 32
 
 
-def make_zip(build, version, work):
+def make_zip(build, version, work, archive=None):
     name = "sovrell-%s-windows-x86_64" % version
-    subprocess.run(["cpack", "-G", "ZIP", "--config", os.path.join(build, "CPackConfig.cmake"),
-                    "-B", work], check=True, stdout=subprocess.DEVNULL)
-    archive = os.path.join(work, name + ".zip")
+    if archive is None:
+        subprocess.run(["cpack", "-G", "ZIP", "--config", os.path.join(build, "CPackConfig.cmake"),
+                        "-B", work], check=True, stdout=subprocess.DEVNULL)
+        archive = os.path.join(work, name + ".zip")
     if not os.path.isfile(archive):
         fail("CPack made no %s.zip: %s" % (name, os.listdir(work)))
     with zipfile.ZipFile(archive) as contents:
@@ -74,13 +76,16 @@ def main():
     parser = argparse.ArgumentParser(description="Checks the Windows release zip under Wine.")
     parser.add_argument("build", help="the windows build folder")
     parser.add_argument("version", help="the program's version, as the zip's name holds it")
+    parser.add_argument("--zip", help="the zip made already, such as the release's, "
+                        "in place of a new one")
     args = parser.parse_args()
     build, version = args.build, args.version
+    given = os.path.abspath(args.zip) if args.zip else None
     if not os.path.isfile(os.path.join(build, "CPackConfig.cmake")):
         fail("%s is no configured build folder (no CPackConfig.cmake)" % build)
     work = tempfile.mkdtemp()
     try:
-        archive, top = make_zip(build, version, work)
+        archive, top = make_zip(build, version, work, given)
         place = os.path.join(work, "Mes Jeux ü", "ゲーム")
         with zipfile.ZipFile(archive) as contents:
             contents.extractall(place)

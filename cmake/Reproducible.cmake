@@ -1,0 +1,20 @@
+# Two builds of one commit give the same bytes, wherever the clone stands and
+# whenever it is built: no build paths in the programs (file names that
+# __FILE__, assertions and debug information carry are made relative), and on
+# Windows no time stamp in the program's header. Debug builds keep their full
+# paths, for the debugger.
+if(NOT MSVC)
+  target_compile_options(sovrell_settings INTERFACE
+    "$<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=;-ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/>")
+endif()
+if(MINGW)
+  target_link_options(sovrell_settings INTERFACE "LINKER:--no-insert-timestamp")
+endif()
+
+# The release archives (CPack) take the time of the last commit for every
+# file they hold, in place of the time each file was built; see
+# CPackProjectConfig.cmake.in.
+
+# Qt's resource compiler records each file's modification time, which is when
+# the clone was checked out; the first format of its output has no times.
+set(CMAKE_AUTORCC_OPTIONS --format-version 1)

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Shows that the releases are built the same every time: builds the Windows
+# release zip (the windows-release workflow) and the Linux release tarball
+# (the release preset and CPack) twice, from two clones of the current commit
+# in two folders of different names, one after the other, and compares the
+# archives, their checksum files and the programs byte for byte. Changes not
+# committed are not part of it. Takes about 15 minutes on 2 busy cores; the Qt
+# for Windows must be in its cache folder (scripts/build-qt-windows.sh).
+#
+#   scripts/check-reproducible.sh [windows|linux]   (both by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+which=${1:-both}
+commit=$(git rev-parse HEAD)
+version=$(sed -n 's/^project(Sovrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+work=$(mktemp -d "${TMPDIR:-/tmp}/sovrell-reproducible.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+windows_files=(build/windows-release/sovrell-"$version"-windows-x86_64.zip
+               build/windows-release/sovrell-"$version"-windows-x86_64.zip.sha256
+               build/windows-release/bin/kesp.exe)
+linux_files=(build/release/sovrell-"$version"-linux-x86_64.tar.gz
+             build/release/sovrell-"$version"-linux-x86_64.tar.gz.sha256
+             build/release/bin/kesp)
+
+build_in() {
+  local folder=$1
+  git clone --quiet --no-checkout "$PWD" "$folder"
+  git -C "$folder" checkout --quiet --detach "$commit"
+  (
+    cd "$folder"
+    if [ "$which" != linux ]; then
+      cmake --workflow --preset windows-release >"$folder.windows.log" 2>&1 ||
+        { cat "$folder.windows.log" >&2; exit 1; }
+    fi
+    if [ "$which" != windows ]; then
+      { cmake --preset release && cmake --build --preset release &&
+        (cd build/release && cpack -G TGZ); } >"$folder.linux.log" 2>&1 ||
+        { cat "$folder.linux.log" >&2; exit 1; }
+    fi
+  )
+}
+
+start=$SECONDS
+echo "Reproducible: building $commit in $work/first"
+build_in "$work/first"
+echo "Reproducible: building it again in $work/second-clone"
+build_in "$work/second-clone"
+
+files=()
+[ "$which" != linux ] && files+=("${windows_files[@]}")
+[ "$which" != windows ] && files+=("${linux_files[@]}")
+status=0
+for file in "${files[@]}"; do
+  if cmp "$work/first/$file" "$work/second-clone/$file"; then
+    echo "same: $file ($(stat -c %s "$work/first/$file") bytes)"
+  else
+    echo "DIFFERENT: $file" >&2
+    status=1
+  fi
+done
+echo "Reproducible: $((SECONDS - start)) s"
+exit $status

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Checks the Windows release that `cmake --workflow --preset windows-release`
+# made, as users get it: the zip's checksum file, kesp.exe's version
+# resource and manifest read back from the file, the guide written for
+# Windows (tests/packaging/windows_release_test.py); then the zip unpacked and
+# kesp.exe started under Wine, where it must list its weapons and save its
+# inputs beside itself (tests/packaging/windows_zip_test.py).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+version=$(sed -n 's/^project(Sovrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=build/windows-release/sovrell-$version-windows-x86_64.zip
+
+# The sizes are reported; the limits of 10 MB for kesp.exe and 4.5 MB for the
+# zip (--max-program-bytes, --max-zip-bytes) wait for a Qt built with less in it.
+tests/packaging/windows_release_test.py "$zip" LICENSE
+# The Wine prefix of the windows preset's tests, when they have set one up,
+# saves setting up another.
+if [ -z "${WINEPREFIX:-}" ] && [ -d build/windows/wineprefix ]; then
+  export WINEPREFIX=$PWD/build/windows/wineprefix
+fi
+tests/packaging/windows_zip_test.py build/windows-release "$version" --zip "$zip"
