@@ -4,7 +4,7 @@
 # (the release preset and CPack) twice, from two clones of the current commit
 # in two folders of different names, one after the other, and compares the
 # archives, their checksum files and the programs byte for byte. Changes not
-# committed are not part of it. Takes about 15 minutes on 2 busy cores; the Qt
+# committed are not part of it. Takes about 4 minutes on 2 idle cores; the Qt
 # for Windows must be in its cache folder (scripts/build-qt-windows.sh).
 #
 #   scripts/check-reproducible.sh [windows|linux]   (both by default)

@@ -4,7 +4,7 @@
 # and runs every test: in the developer build, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows build (kesp.exe and the tests, with
 # MinGW-w64 and a static Qt, run under Wine), the Windows release zip and
-# its checks, the core's tests built for
+# its checks, both releases built twice and compared, the core's tests built for
 # AArch64 Linux and run under QEMU, the swing-speed table compared across these
 # platforms, and the fuzz targets for a bounded time.
 set -euo pipefail
@@ -42,10 +42,16 @@ for preset in dev asan windows aarch64; do
 done
 
 # The Windows release as users get it, built once (the zip and its checksum)
-# and checked: resources, manifest, sizes, and that it starts under Wine.
+# and checked: resources, manifest, guide, checksum, and that it starts under
+# Wine (the sizes are reported).
 echo "== windows-release"
 cmake --workflow --preset windows-release
 scripts/check-windows-release.sh
+
+# Both releases built twice, from two clones in two folders, must be the same
+# bytes (about 4 minutes on 2 idle cores).
+echo "== reproducible"
+scripts/check-reproducible.sh
 
 # The same swing-speed table, byte for byte, on x86-64, AArch64 and Windows.
 scripts/compare-platforms.sh
