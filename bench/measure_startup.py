@@ -4,7 +4,9 @@ a Qt window of one label, on a real X display (Xvfb), in one run: medians of
 several runs each, and their ratios. Also Sovrell with a weapon file of
 100,000 lines. Besides the wall time, the processor time (user and system) of
 each run: on a busy machine it varies less, as it leaves out the waits for a
-processor.
+processor. On Linux also the instructions of the main thread from the start of
+the process to its exit, counted once by Valgrind's callgrind: the same on
+every run, however busy the machine.
 
 With --wine the probes are the Windows ones (.exe), run under Wine in the
 build's own Wine prefix, whose server is kept running throughout.
@@ -38,6 +40,27 @@ def run_once(case, env, launcher):
     if status != 0:
         raise RuntimeError("%s exited with status %d" % (program, status))
     return elapsed, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
+
+
+def count_instructions(case, env, work):
+    """Instructions of the program's main thread, start to exit, by callgrind."""
+    program, arguments = case
+    output = os.path.join(work, "callgrind.out")
+    subprocess.run(["valgrind", "--tool=callgrind", "--separate-threads=yes",
+                    "--callgrind-out-file=" + output, program] + arguments, env=env,
+                   cwd=os.path.dirname(program), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    total = None
+    with open(output + "-01") as counts:  # thread 1, the main thread
+        for line in counts:
+            if line.startswith("summary:"):
+                total = int(line.split()[1])
+    for name in os.listdir(work):
+        if name.startswith("callgrind.out"):
+            os.remove(os.path.join(work, name))
+    if total is None:
+        raise RuntimeError("callgrind gave no count for %s" % program)
+    return total
 
 
 def weapon_file(lines):
@@ -114,14 +137,25 @@ def measure(bench, runs, wine, suffix, launcher, env):
         def medians(values):
             return [statistics.median(s[i] for s in values) for i in range(3)]
 
-        floor = medians(samples["one-label Qt window"])
+        if wine or shutil.which("valgrind") is None:
+            instructions = None
+        else:
+            instructions = {name: count_instructions(case, env, work)
+                            for name, case in cases.items()}
+        floor_name = "one-label Qt window"
+        floor = medians(samples[floor_name])
         print("| start-up (%d runs each) | to first paint, median | ratio | processor time, median "
-              "| ratio | peak memory, median | ratio |" % runs)
-        print("| --- | --- | --- | --- | --- | --- | --- |")
+              "| ratio | peak memory, median | ratio |%s" % (runs, " instructions | ratio |"
+                                                           if instructions else ""))
+        print("| --- | --- | --- | --- | --- | --- | --- |%s"
+              % (" --- | --- |" if instructions else ""))
         for name, values in samples.items():
             ms, cpu, mib = medians(values)
-            print("| %s | %.1f ms | %.2f | %.1f ms | %.2f | %.1f MiB | %.2f |"
-                  % (name, ms, ms / floor[0], cpu, cpu / floor[1], mib, mib / floor[2]))
+            counted = (" %.1f M | %.2f |" % (instructions[name] / 1e6,
+                                              instructions[name] / instructions[floor_name])
+                       if instructions else "")
+            print("| %s | %.1f ms | %.2f | %.1f ms | %.2f | %.1f MiB | %.2f |%s"
+                  % (name, ms, ms / floor[0], cpu, cpu / floor[1], mib, mib / floor[2], counted))
     finally:
         if wine:
             end_wine(env, kill=True)

@@ -14,7 +14,3 @@ endif()
 # The release archives (CPack) take the time of the last commit for every
 # file they hold, in place of the time each file was built; see
 # CPackProjectConfig.cmake.in.
-
-# Qt's resource compiler records each file's modification time, which is when
-# the clone was checked out; the first format of its output has no times.
-set(CMAKE_AUTORCC_OPTIONS --format-version 1)

@@ -20,7 +20,8 @@ run_packages=(
 # launcher among them), MinGW-w64 and Wine for Windows, the Japanese locale that
 # gives Wine the Japanese ANSI code page, what building Qt for Windows from
 # Debian's source needs, the AArch64 cross compiler and QEMU for ARM; ShellCheck
-# and pyflakes check the shell and Python scripts.
+# and pyflakes check the shell and Python scripts; Valgrind counts the
+# start-up's instructions (scripts/measure-performance.sh).
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang clang-format shellcheck pyflakes3
@@ -30,6 +31,7 @@ test_packages=(
   locales
   xz-utils perl
   g++-aarch64-linux-gnu qemu-user
+  valgrind
 )
 
 packages=("${run_packages[@]}")

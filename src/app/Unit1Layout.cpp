@@ -28,10 +28,11 @@ class Placer {
 
     int Px(int designPixels) const { return qRound(designPixels * scale_); }
 
+    // Each control is made with its parent, so that it takes the window's
+    // font from the start and nothing is measured in another font first.
     template <typename Control>
-    Control* Make(QWidget* parent, const char* name, int left, int top, int width, int height,
+    Control* Make(const char* name, int left, int top, int width, int height,
                   Control* control) const {
-        control->setParent(parent);
         control->setObjectName(QLatin1String(name));
         control->setGeometry(Px(left), Px(top), Px(width), Px(height));
         return control;
@@ -71,11 +72,11 @@ void TForm1::BuildControls() {
     // create sequence stands in the middle of the screen too.
     CentreOnScreen(*this);
 
-    GroupBox1 = at.Make(this, "GroupBox1", 8, 8, 257, 49, new QGroupBox(tr("Weapon")));
-    GroupBox2 = at.Make(this, "GroupBox2", 8, 64, 417, 49, new QGroupBox(tr("Additional speed")));
+    GroupBox1 = at.Make("GroupBox1", 8, 8, 257, 49, new QGroupBox(tr("Weapon"), this));
+    GroupBox2 = at.Make("GroupBox2", 8, 64, 417, 49, new QGroupBox(tr("Additional speed"), this));
     GroupBox3 =
-        at.Make(this, "GroupBox3", 8, 168, 417, 129, new QGroupBox(tr("Attach speed list")));
-    GroupBox4 = at.Make(this, "GroupBox4", 8, 120, 417, 41, new QGroupBox(tr("player")));
+        at.Make("GroupBox3", 8, 168, 417, 129, new QGroupBox(tr("Attach speed list"), this));
+    GroupBox4 = at.Make("GroupBox4", 8, 120, 417, 41, new QGroupBox(tr("player"), this));
     auto* captionInFrame = new CaptionInFrameStyle;
     captionInFrame->setParent(this);
     for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) {
@@ -91,7 +92,7 @@ void TForm1::BuildControls() {
     }
 
     // Weapon
-    ComboBox1 = at.Make(GroupBox1, "ComboBox1", 8, 20, 145, 20, new WeaponCombo(nullptr));
+    ComboBox1 = at.Make("ComboBox1", 8, 20, 145, 20, new WeaponCombo(GroupBox1));
     ComboBox1->setAccessibleName(tr("Weapon"));
     at.Label(GroupBox1, QStringLiteral("Label18"), 160, 24, tr("Base speed"));
     Label19 = new QLabel(GroupBox1);
@@ -121,17 +122,16 @@ void TForm1::BuildControls() {
     for (const auto& place : additions) {
         QLabel* label =
             at.Label(GroupBox2, QLatin1String(place.labelName), place.labelLeft, 19, place.caption);
-        *place.field =
-            at.Make(GroupBox2, place.name, place.left, 16, 41, 21, new NumberField(5, nullptr));
+        *place.field = at.Make(place.name, place.left, 16, 41, 21, new NumberField(5, GroupBox2));
         label->setBuddy(*place.field);
     }
 
     // player
-    SpinEdit1 = at.Make(GroupBox4, "SpinEdit1", 56, 16, 57, 21, new NumberField(1, nullptr));
+    SpinEdit1 = at.Make("SpinEdit1", 56, 16, 57, 21, new NumberField(1, GroupBox4));
     at.Label(GroupBox4, QStringLiteral("Label1"), 8, 19, tr("Stamina"))->setBuddy(SpinEdit1);
-    CheckBox1 = at.Make(GroupBox4, "CheckBox1", 120, 18, 81, 17, new QCheckBox(tr("Divine Fury")));
-    CheckBox2 = at.Make(GroupBox4, "CheckBox2", 208, 18, 73, 17, new QCheckBox(tr("Use Pot")));
-    Edit17 = at.Make(GroupBox4, "Edit17", 352, 16, 57, 20, ReadOnlyBox(nullptr));
+    CheckBox1 = at.Make("CheckBox1", 120, 18, 81, 17, new QCheckBox(tr("Divine Fury"), GroupBox4));
+    CheckBox2 = at.Make("CheckBox2", 208, 18, 73, 17, new QCheckBox(tr("Use Pot"), GroupBox4));
+    Edit17 = at.Make("Edit17", 352, 16, 57, 20, ReadOnlyBox(GroupBox4));
     at.Label(GroupBox4, QStringLiteral("Label20"), 304, 19, tr("Speed"))->setBuddy(Edit17);
     NumberFields = {SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
 

@@ -3,8 +3,12 @@
 // task bar and its window switcher.
 #include "WindowFrame.h"
 
+#include "ProgramIconPixels.h"
+
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -15,13 +19,17 @@ Qt::WindowFlags DialogFrameFlags() {
            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 }
 
-// The icons are compiled into the program from kesp.qrc. A title bar and a
-// task bar need no more than 64 pixels; the larger ones serve the desktop's
-// icon theme, and decoding them would only slow the start.
+// The icon's sizes are compiled into the program as pixels
+// (ProgramIconPixels.h), so that setting it needs no image decoder and loads
+// no image-format plug-in. A title bar and a task bar need no more than 64
+// pixels; the larger pictures serve the desktop's icon theme.
 void SetProgramIcon() {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
-        icon.addFile(QStringLiteral(":/icons/sovrell-%1.png").arg(size), QSize(size, size));
+    for (const ProgramIconSize& size : kProgramIconSizes) {
+        // The image only wraps the constant pixels; the pixmap copies them.
+        const QImage image(reinterpret_cast<const uchar*>(size.pixels), size.side, size.side,
+                           QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     QApplication::setWindowIcon(icon);
 }

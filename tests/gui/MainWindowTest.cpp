@@ -1,11 +1,13 @@
 #include "WindowFixture.h"
 
 #include "ErrorBox.h"
+#include "ProgramIconPixels.h"
 #include "SystemCodePage.h"
 #include "UnopenableFile.h"
 #include "Version.h"
 #include "WindowColours.h"
 #include "WindowFont.h"
+#include "WindowFrame.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -399,6 +401,35 @@ class MainWindowTest : public QObject {
         QCOMPARE(form.width(), qRound(433 * textHeight / 12.0));
         QCOMPARE(form.height(), qRound(306 * textHeight / 12.0));
     }
+
+#ifndef Q_OS_WIN
+    // On Linux the window carries the program's icon in the sizes a title
+    // bar and a task bar use, pixel for pixel the pictures it is drawn from
+    // (on Windows the icon is the program file's own).
+    void theWindowIconIsTheIconsPictures() {
+        SetProgramIcon();
+        WindowFixture window;
+        TForm1& form = window.Start();
+        const QIcon icon = form.windowIcon();
+        QCOMPARE(icon.availableSizes(),
+                 QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+        for (const ProgramIconSize& compiled : kProgramIconSizes) {
+            const int side = compiled.side;
+            const QImage picture = QImage(QStringLiteral(":/icons/sovrell-%1.png").arg(side))
+                                       .convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(picture.size(), QSize(side, side));
+            // The compiled pixels are the picture's, exactly...
+            for (int y = 0; y < side; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+                QVERIFY2(std::equal(row, row + side, compiled.pixels + y * side),
+                         qPrintable(QStringLiteral("%1 pixels, row %2").arg(side).arg(y)));
+            }
+            // ...and the window shows them as it would show the picture.
+            QCOMPARE(icon.pixmap(QSize(side, side)).toImage(),
+                     QPixmap::fromImage(picture).toImage());
+        }
+    }
+#endif
 
     // Under every style the program may run with, each group box's caption
     // stands in the frame's top edge, and its controls inside the frame.
