@@ -15,13 +15,13 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QProxyStyle>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -297,12 +297,23 @@ class MainWindowTest : public QObject {
             {"Edit16", "GroupBox3", 328, 96, 49, 20, "", green},
         };
         QCOMPARE(std::size(controls), std::size_t{55});
-        // The window holds these controls and no other of their names.
-        const QRegularExpression designName(
-            QStringLiteral("^(GroupBox|Label|Edit|SpinEdit|CheckBox|ComboBox)\\d+$"));
+        // The window holds these controls and no other of their names: a
+        // kind of control and its number.
+        const auto isDesignName = [](const QString& name) {
+            for (const char* kind :
+                 {"GroupBox", "Label", "Edit", "SpinEdit", "CheckBox", "ComboBox"}) {
+                const QString number = name.mid(static_cast<qsizetype>(std::strlen(kind)));
+                if (name.startsWith(QLatin1String(kind)) && !number.isEmpty() &&
+                    std::all_of(number.begin(), number.end(),
+                                [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+                    return true;
+                }
+            }
+            return false;
+        };
         QStringList built;
         for (const QWidget* child : form.findChildren<QWidget*>()) {
-            if (designName.match(child->objectName()).hasMatch()) {
+            if (isDesignName(child->objectName())) {
                 built << child->objectName();
             }
         }
@@ -501,10 +512,14 @@ class MainWindowTest : public QObject {
         TForm1& form = window.Start();
         const auto* credit = window.Find<QLabel>(QStringLiteral("Label25"));
         const auto* second = window.Find<QLabel>(QStringLiteral("Label26"));
-        QVERIFY(QRegularExpression(QStringLiteral("^Sovrell \\d+\\.\\d+\\.\\d+$"))
-                    .match(credit->text())
-                    .hasMatch());
         QCOMPARE(credit->text(), QStringLiteral("Sovrell " SOVRELL_VERSION));
+        const QStringList versionParts = QStringLiteral(SOVRELL_VERSION).split(QLatin1Char('.'));
+        QCOMPARE(versionParts.size(), 3);
+        for (const QString& part : versionParts) {
+            bool isNumber = false;
+            part.toUInt(&isNumber);
+            QVERIFY2(isNumber, qPrintable(part));
+        }
         for (const QLabel* label : {credit, second}) {
             QVERIFY2(!label->text().contains(QLatin1String("www")) &&
                          !label->text().contains(QLatin1String(".org")) &&
