@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Puts the Qt that the Windows build links into a cache folder outside the
-# clone: Qt 6.4.2's qtbase (Core, Gui, Widgets, Test; the windows, offscreen
-# and minimal platforms; the Windows styles) as static libraries for 64-bit
+# clone: Qt 6.4.2's qtbase (Core, Gui, Widgets, Test; the windows and minimal
+# platforms; the Windows styles) as static libraries for 64-bit
 # Windows, built with Debian's MinGW-w64 (POSIX threads) from Debian's own
 # qt6-base source package, the version of the host's Qt tools, which the cross
 # build runs, configured with the options in cmake/qt-windows-options.txt.
@@ -46,7 +46,7 @@ archive=${1:-${SOVRELL_QT_WINDOWS_ARCHIVE:-}}
 holds_qt() {
   local file
   for file in lib/cmake/Qt6/qt.toolchain.cmake lib/libQt6Widgets.a lib/libQt6Test.a \
-              plugins/platforms/libqwindows.a plugins/platforms/libqoffscreen.a \
+              plugins/platforms/libqwindows.a \
               plugins/styles/libqwindowsvistastyle.a; do
     [ -f "$1/$file" ] || return 1
   done
@@ -141,6 +141,10 @@ fi
 source_dir=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'qtbase-*' | head -n 1)
 
 echo "Qt for Windows: configuring (options $key)"
+# A kept build folder may have been configured with other options, which its
+# cache would keep where this list is silent: configure afresh (the objects
+# stay, and only what the options change is built again).
+rm -f "$work/build/CMakeCache.txt"
 cmake -S "$source_dir" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$project/cmake/toolchain-mingw-w64.cmake" \
   -DCMAKE_INSTALL_PREFIX="$staging" \
