@@ -142,7 +142,9 @@ def measure(bench, runs, wine, suffix, launcher, env):
         else:
             instructions = {name: count_instructions(case, env, work)
                             for name, case in cases.items()}
-        floor_name = "one-label Qt window"
+        # Under Wine the floor is the dialog: Sovrell's window is one there,
+        # and a plain window pays for Qt's graphics card query (Direct3D).
+        floor_name = "one-label Qt dialog" if wine else "one-label Qt window"
         floor = medians(samples[floor_name])
         print("| start-up (%d runs each) | to first paint, median | ratio | processor time, median "
               "| ratio | peak memory, median | ratio |%s" % (runs, " instructions | ratio |"
