@@ -139,6 +139,10 @@ if ! compgen -G "$work/source/qtbase-*/CMakeLists.txt" >/dev/null; then
   tar -xJf "$work"/source/qt6-base_*.orig.tar.xz -C "$work/source"
 fi
 source_dir=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'qtbase-*' | head -n 1)
+# Qt 6.4.2's configure insists on PCRE2 even with regular expressions switched
+# off, when nothing builds or links it: it is asked for where it is used.
+sed -i 's/^set_package_properties(WrapPCRE2 PROPERTIES TYPE REQUIRED)$/set_package_properties(WrapPCRE2 PROPERTIES TYPE OPTIONAL)/' \
+  "$source_dir/src/corelib/configure.cmake"
 
 echo "Qt for Windows: configuring (options $key)"
 # A kept build folder may have been configured with other options, which its
