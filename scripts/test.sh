@@ -42,8 +42,8 @@ for preset in dev asan windows aarch64; do
 done
 
 # The Windows release as users get it, built once (the zip and its checksum)
-# and checked: resources, manifest, guide, checksum, and that it starts under
-# Wine (the sizes are reported).
+# and checked: resources, manifest, guide, checksum, sizes, and that it starts
+# under Wine.
 echo "== windows-release"
 cmake --workflow --preset windows-release
 scripts/check-windows-release.sh
