@@ -63,6 +63,16 @@ def count_instructions(case, env, work):
     return total
 
 
+def probe(bench, name):
+    """A probe program of the build: in its bench folder, or where the build
+    puts every program (the windows-release preset)."""
+    for folder in (os.path.join(bench, "bench"), bench):
+        if os.path.isfile(os.path.join(folder, name)):
+            return os.path.join(folder, name)
+    fail("no %s in %s: build the start-up probes first (scripts/measure-performance.sh)"
+         % (name, bench))
+
+
 def weapon_file(lines):
     return "".join('"Weapon number %d",%d\r\n' % (i, i % 90 + 10) for i in range(lines))
 
@@ -76,9 +86,7 @@ def main():
     args = parser.parse_args()
     bench, runs, wine = args.bench, args.runs, args.wine
     suffix = ".exe" if wine else ""
-    if not os.path.isfile(os.path.join(bench, "bench", "startup_probe_label" + suffix)):
-        fail("no start-up probes in %s/bench: build them first (scripts/measure-performance.sh)"
-             % bench)
+    probe(bench, "startup_probe_label" + suffix)
     launcher = ["wine"] if wine else []
     with private_display() as x_display:
         if wine:
@@ -103,7 +111,7 @@ def measure(bench, runs, wine, suffix, launcher, env):
         cases = {}
         label = os.path.join(work, "label", "startup_probe_label" + suffix)
         os.makedirs(os.path.dirname(label))
-        shutil.copy(os.path.join(bench, "bench", "startup_probe_label" + suffix), label)
+        shutil.copy(probe(bench, "startup_probe_label" + suffix), label)
         cases["one-label Qt window"] = (label, [])
         if wine:
             # Qt (6.4) asks Direct3D for the graphics card when it places a
@@ -115,7 +123,7 @@ def measure(bench, runs, wine, suffix, launcher, env):
             folder = os.path.join(work, str(len(cases)))
             os.makedirs(folder)
             program = os.path.join(folder, "startup_probe_sovrell" + suffix)
-            shutil.copy(os.path.join(bench, "bench", "startup_probe_sovrell" + suffix), program)
+            shutil.copy(probe(bench, "startup_probe_sovrell" + suffix), program)
             if weapons is None:
                 shutil.copy(os.path.join(source, "..", "data", "kesp.txt"), folder)
             else:
