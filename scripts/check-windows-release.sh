@@ -10,11 +10,9 @@ cd "$(dirname "$0")/.."
 version=$(sed -n 's/^project(Sovrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=build/windows-release/sovrell-$version-windows-x86_64.zip
 
-# The zip may weigh 4.5 MB at most. kesp.exe is meant to weigh 10 MB at most
-# and is 0.1 MB over (docs/performance.md); until it is under, the limit keeps
-# it from growing.
+# kesp.exe may weigh 10 MB at most, the zip 4.5 MB (docs/performance.md).
 tests/packaging/windows_release_test.py "$zip" LICENSE --max-zip-bytes 4500000 \
-  --max-program-bytes 10200000
+  --max-program-bytes 10000000
 # The Wine prefix of the windows preset's tests, when they have set one up,
 # saves setting up another.
 if [ -z "${WINEPREFIX:-}" ] && [ -d build/windows/wineprefix ]; then

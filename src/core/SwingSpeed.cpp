@@ -1,5 +1,13 @@
 #include "SwingSpeed.h"
 
+// Boost's cpp_int.hpp includes <iostream>, which with libstdc++ before GCC 13
+// gives each file that includes it a static initialiser for the standard
+// streams, and so links their whole machinery (75 kB of the Windows program)
+// into a program that never uses them. Its guard keeps <iostream> out;
+// <istream> and <ostream>, which Boost uses, still come in.
+#if defined(__GLIBCXX__) && defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#define _GLIBCXX_IOSTREAM 1
+#endif
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 namespace sovrell {

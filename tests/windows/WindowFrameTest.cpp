@@ -119,8 +119,31 @@ class WindowFrameTest : public QObject {
             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         QVERIFY(module != nullptr);
         const bool found = ::FindResourceW(module, L"IDI_ICON1", MAKEINTRESOURCEW(14)) != nullptr;
+        // Each size is stored as a PNG picture, which the system decodes.
+        QList<int> decoded;
+        for (const int side : {16, 24, 32, 48, 64, 256}) {
+            const auto icon = static_cast<HICON>(
+                ::LoadImageW(module, L"IDI_ICON1", IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+            ICONINFO info{};
+            BITMAP colour{};
+            if (icon != nullptr && ::GetIconInfo(icon, &info) &&
+                ::GetObjectW(info.hbmColor, sizeof colour, &colour) != 0 &&
+                colour.bmWidth == side && colour.bmHeight == side) {
+                decoded << side;
+            }
+            if (info.hbmColor != nullptr) {
+                ::DeleteObject(info.hbmColor);
+            }
+            if (info.hbmMask != nullptr) {
+                ::DeleteObject(info.hbmMask);
+            }
+            if (icon != nullptr) {
+                ::DestroyIcon(icon);
+            }
+        }
         ::FreeLibrary(module);
         QVERIFY(found);
+        QCOMPARE(decoded, QList<int>({16, 24, 32, 48, 64, 256}));
     }
 };
 
