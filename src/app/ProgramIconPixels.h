@@ -1,5 +1,5 @@
 // The window icon's pixels, 32-bit ARGB (0xAARRGGBB) row by row, made by
-// scripts/make-icon-pixels.py from packaging/icons/sovrell-N.png: run that
+// scripts/make-icons.py from packaging/icons/sovrell-N.png: run that
 // script rather than editing this file.
 #pragma once
 

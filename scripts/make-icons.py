@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Writes src/app/ProgramIconPixels.h: the window icon's sizes from
-packaging/icons/sovrell-N.png as 32-bit ARGB pixels, so that the program sets
-its icon without an image decoder or the image-format plug-ins. Run it after
-changing one of those pictures; the window tests check that the two agree.
+"""Makes the program's icons from the pictures packaging/icons/sovrell-N.png;
+run it after changing one of them.
+- src/app/ProgramIconPixels.h: the window icon's sizes as 32-bit ARGB pixels,
+  so that the program sets its icon on Linux without an image decoder or the
+  image-format plug-ins (the window tests check that the two agree);
+- packaging/icons/sovrell.ico, the icon kesp.exe carries: each size stored as
+  its PNG file (Windows reads PNG icon entries since Vista; the program asks
+  for Windows 7 or later), which keeps the program file small.
 
-Usage: make-icon-pixels.py
+Usage: make-icons.py
 """
 import os
 import struct
@@ -12,7 +16,9 @@ import sys
 import zlib
 
 SIZES = (16, 24, 32, 48, 64)  # what a title bar and a task bar use
+WINDOWS_SIZES = SIZES + (256,)  # and Explorer's largest view
 PROJECT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+ICONS = os.path.join(PROJECT, "packaging", "icons")
 
 
 def paeth(left, up, up_left):
@@ -56,14 +62,29 @@ def read_rgba_png(path):
     return width, height, rows
 
 
-def main():
+def write_windows_icon():
+    pictures = []
+    for size in WINDOWS_SIZES:
+        with open(os.path.join(ICONS, "sovrell-%d.png" % size), "rb") as picture:
+            pictures.append(picture.read())
+    header = struct.pack("<HHH", 0, 1, len(pictures))
+    offset = len(header) + 16 * len(pictures)
+    entries = b""
+    for size, picture in zip(WINDOWS_SIZES, pictures):
+        side = size if size < 256 else 0  # 0 stands for 256
+        entries += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(picture), offset)
+        offset += len(picture)
+    with open(os.path.join(ICONS, "sovrell.ico"), "wb") as icon:
+        icon.write(header + entries + b"".join(pictures))
+
+
+def write_icon_pixels():
     out = ["// The window icon's pixels, 32-bit ARGB (0xAARRGGBB) row by row, made by",
-           "// scripts/make-icon-pixels.py from packaging/icons/sovrell-N.png: run that",
+           "// scripts/make-icons.py from packaging/icons/sovrell-N.png: run that",
            "// script rather than editing this file.",
            "#pragma once", "", "#include <cstdint>", "", "// clang-format off"]
     for size in SIZES:
-        width, height, rows = read_rgba_png(os.path.join(PROJECT, "packaging", "icons",
-                                                         "sovrell-%d.png" % size))
+        width, height, rows = read_rgba_png(os.path.join(ICONS, "sovrell-%d.png" % size))
         if (width, height) != (size, size):
             sys.exit("sovrell-%d.png is %d x %d pixels" % (size, width, height))
         out.append("inline constexpr std::uint32_t kProgramIcon%d[%d * %d] = {" % (size, size, size))
@@ -85,4 +106,5 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    write_icon_pixels()
+    write_windows_icon()
