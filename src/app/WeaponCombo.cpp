@@ -59,16 +59,19 @@ class WeaponListView : public QListView {
     WeaponCombo* combo_;
 };
 
+// The model comes first and the style last: the list and its view are made
+// when first asked for, and each of these steps would otherwise make the
+// default ones only to replace them.
 WeaponCombo::WeaponCombo(QWidget* parent) : QComboBox(parent) {
-    auto* listStyle = new DropDownListStyle;
-    listStyle->setParent(this);
-    setStyle(listStyle);
     setEditable(false);
+    names_ = new WeaponNamesModel(this);
+    setModel(names_);
     setView(new WeaponListView(this));
     setMaxVisibleItems(8);
     setInsertPolicy(NoInsert);
-    names_ = new WeaponNamesModel(this);
-    setModel(names_);
+    auto* listStyle = new DropDownListStyle;
+    listStyle->setParent(this);
+    setStyle(listStyle);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!programIsSelecting_) {
             emit userChanged();
