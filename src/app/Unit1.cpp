@@ -38,6 +38,7 @@ TForm1::TForm1(std::string appFolder, QWidget* parent, PassProbe beforeEachPass)
     // Handlers are attached only once every control has its design settings,
     // so building the window runs none of them.
     ConnectHandlers();
+    QCoreApplication::instance()->installEventFilter(this);
     ComboBox1->setFocus();
     FormCreate();
 }
@@ -54,12 +55,24 @@ void TForm1::ConnectHandlers() {
     }
 }
 
+// Only the user's request to close runs the close sequence. When the session
+// ends, the program ends without it and nothing is saved.
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (FormClose()) {
+    if (sessionEnding_ || FormClose()) {
         event->accept();
     } else {
         event->ignore();
     }
+}
+
+// The application is told to quit only when the session ends (Windows ending
+// the session, an X session manager's last request); it then closes its
+// windows.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && isVisible()) {
+        sessionEnding_ = true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // An error in any step shows the error box once and skips the steps after it,

@@ -80,6 +80,7 @@ class TForm1 : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildControls();
@@ -116,4 +117,8 @@ class TForm1 : public QWidget {
     // of its steps fired, until the sequence raises it again.
     bool creating_ = false;
     std::exception_ptr handlerError_;
+    // Set when the application is told to quit while the window is open,
+    // which is how the end of the session (the user logging off, the system
+    // shutting down) reaches it: the close that follows is not the user's.
+    bool sessionEnding_ = false;
 };

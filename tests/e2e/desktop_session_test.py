@@ -2,7 +2,9 @@
 """Uses the installed program as a person does, on a real X display (Xvfb):
 starts it from a release folder, picks a weapon and types numbers with the
 keyboard, closes the window as a window manager asks it to, and starts it again
-to see the same inputs come back and be saved again unchanged.
+to see the same inputs come back and be saved again unchanged. Under Wine it
+also ends the session (logging off) with the window open: the program ends,
+and nothing is saved.
 
 With --bundle-qt PLUGIN_DIR the folder also gets its own Qt (as a release
 built with SOVRELL_BUNDLE_QT does), and the program must load Qt and its
@@ -35,7 +37,12 @@ def loaded_files(pid):
         return {line.split()[-1] for line in maps if len(line.split()) >= 6}
 
 
-def run_program(session, folder, x_display, actions, bundled=False, wine=None):
+def ask_to_close(session, window, env):
+    session.ask_to_close(window)
+
+
+def run_program(session, folder, x_display, actions, bundled=False, wine=None,
+                close=ask_to_close):
     env = wine_environment(x_display) if wine else display_environment(x_display)
     command = [os.path.join(folder, "kesp")]
     if wine:
@@ -55,7 +62,7 @@ def run_program(session, folder, x_display, actions, bundled=False, wine=None):
                 fail("a Qt library of the system was loaded")
         session.focus(window)
         actions(session)
-        session.ask_to_close(window)
+        close(session, window, env)
         return program.wait(timeout=15)
     finally:
         if program.poll() is None:
@@ -119,6 +126,19 @@ def check_session(folder, x_display, bundle_plugins, wine):
             fail("the second close did not save")
         if second != EXPECTED:
             fail("the restored inputs were saved as %r" % second)
+
+        if wine:
+            def end_session(s, window, env):
+                subprocess.run([wine, "wineboot", "--end-session"], env=env, check=True,
+                               timeout=60)
+
+            os.utime(settings, (0, 0))
+            status = run_program(session, folder, x_display, change_inputs, wine=wine,
+                                 close=end_session)
+            with open(settings, "rb") as saved:
+                third = saved.read()
+            if status != 0 or os.stat(settings).st_mtime != 0 or third != EXPECTED:
+                fail("the end of the session saved %r (exit status %d)" % (third, status))
     finally:
         if wine:
             # Wine's server for the prefix ends before the display it used.

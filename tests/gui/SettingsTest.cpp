@@ -3,6 +3,8 @@
 #include "SystemCodePage.h"
 #include "UnopenableFile.h"
 
+#include <QTimer>
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -286,6 +288,39 @@ class SettingsTest : public QObject {
         QVERIFY(!again.CheckBox1->isChecked());
         QTest::mouseClick(again.CheckBox1, Qt::LeftButton);
         QCOMPARE(window.RequirementTexts(), requirements);
+        QVERIFY(window.dialogs.Shown().isEmpty());
+    }
+
+    // The end of the session reaches the program as the application told to
+    // quit while its event loop runs (Windows, on ending the session, does
+    // just that); the window closes, but nothing is saved, also when saving
+    // would fail.
+    void theEndOfTheSessionClosesWithoutSaving_data() {
+        QTest::addColumn<bool>("saveWouldFail");
+        QTest::newRow("a file to rewrite") << false;
+        QTest::newRow("a folder in the file's place") << true;
+    }
+
+    void theEndOfTheSessionClosesWithoutSaving() {
+        QFETCH(bool, saveWouldFail);
+        WindowFixture window;
+        window.folder.Write("kesp.txt", kWeapons);
+        if (saveWouldFail) {
+            std::filesystem::create_directory(window.folder.PathOf("kesp.ini"));
+        } else {
+            window.folder.Write("kesp.ini", "PCSTAMINA=5\r\n");
+        }
+        TForm1& form = window.Start();
+        PasteText(form.SpinEdit1, QStringLiteral("120"));
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        // A window that refuses to close keeps the loop running: end it then.
+        QTimer::singleShot(10000, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(window.folder.Entries(), (std::vector<std::string>{"kesp.ini", "kesp.txt"}));
+        if (!saveWouldFail) {
+            QCOMPARE(window.folder.Read("kesp.ini"), std::string("PCSTAMINA=5\r\n"));
+        }
         QVERIFY(window.dialogs.Shown().isEmpty());
     }
 
