@@ -131,13 +131,32 @@ std::optional<int> WeaponCombo::TypeAhead(const QKeyEvent& event) {
 void WeaponCombo::keyPressEvent(QKeyEvent* event) {
     const std::optional<int> found = TypeAhead(*event);
     if (!found) {
-        QComboBox::keyPressEvent(event);
+        StepOrPassOn(event);
         return;
     }
     event->accept();
     if (*found >= 0 && *found != currentIndex()) {
         setCurrentIndex(*found);
     }
+}
+
+// Left and Right move the selection as Up and Down do (a drop-down list's
+// keys on Windows); with Alt or Ctrl they do nothing here. Other keys are the
+// combo box's.
+void WeaponCombo::StepOrPassOn(QKeyEvent* event) {
+    const bool sideways = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    if (!sideways) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) {
+        event->ignore();
+        return;
+    }
+    QKeyEvent step(event->type(), event->key() == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
+                   event->modifiers(), event->text(), event->isAutoRepeat(), event->count());
+    QComboBox::keyPressEvent(&step);
+    event->setAccepted(step.isAccepted());
 }
 
 // Only the user's choice from the list or the keyboard changes the weapon.

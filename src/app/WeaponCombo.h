@@ -4,6 +4,9 @@
 // userChanged() signal fires only when the user changes the selection, never
 // when the program fills or selects.
 //
+// The arrow keys move the selection: Up and Left to the entry before, Down and
+// Right to the one after.
+//
 // Typing selects the first entry that begins with the characters typed, the
 // case of letters ignored; a pause of 500 ms or more between two typed keys
 // starts a new search. Every typed character is part of the search, a space
@@ -56,6 +59,8 @@ class WeaponCombo : public QComboBox {
     // For a key that types into the search: the first entry that begins with
     // the letters typed so far (-1 when none does). Nothing for other keys.
     std::optional<int> TypeAhead(const QKeyEvent& event);
+    // A key that types nothing.
+    void StepOrPassOn(QKeyEvent* event);
 
     WeaponNamesModel* names_ = nullptr;
     bool programIsSelecting_ = false;

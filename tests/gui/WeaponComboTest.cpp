@@ -154,6 +154,44 @@ class WeaponComboTest : public QObject {
         QCOMPARE(changes.count(), 1);
     }
 
+    // Each arrow key moves the selection by one entry and fires once; at
+    // either end it moves nothing and fires nothing.
+    void theArrowKeysMoveTheSelection_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const auto none = Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Up") << int(Qt::Key_Up) << none << 2 << 1;
+        QTest::newRow("Left") << int(Qt::Key_Left) << none << 2 << 1;
+        QTest::newRow("Down") << int(Qt::Key_Down) << none << 2 << 3;
+        QTest::newRow("Right") << int(Qt::Key_Right) << none << 2 << 3;
+        QTest::newRow("Right on the keypad")
+            << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 2 << 3;
+        QTest::newRow("Shift+Left")
+            << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << 1;
+        QTest::newRow("Right with nothing selected") << int(Qt::Key_Right) << none << -1 << 0;
+        QTest::newRow("Left at the first entry") << int(Qt::Key_Left) << none << 0 << 0;
+        QTest::newRow("Right at the last entry") << int(Qt::Key_Right) << none << 4 << 4;
+        QTest::newRow("Alt+Right")
+            << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::AltModifier) << 2 << 2;
+        QTest::newRow("Ctrl+Left")
+            << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ControlModifier) << 2 << 2;
+    }
+
+    void theArrowKeysMoveTheSelection() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        ComboWindow at(kSampleWeapons, from);
+        QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        QTest::keyClick(at.combo, Qt::Key(key), modifiers);
+        QCOMPARE(at.combo->currentIndex(), to);
+        QCOMPARE(changes.count(), to == from ? 0 : 1);
+        QVERIFY(!at.combo->view()->isVisible());
+    }
+
     // The list opens with Alt+Down and F4, as a drop-down list does on
     // Windows; the selection stays.
     void altDownAndF4OpenTheList_data() {
