@@ -65,9 +65,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-// The application is told to quit only when the session ends (Windows ending
-// the session, an X session manager's last request); it then closes its
-// windows.
+// While the window is shown, the application is told to quit only when the
+// session ends (Windows ending the session, an X session manager's last
+// request); it then closes its windows. (After the user's close it is told to
+// quit too, but the window is no longer shown then.)
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && isVisible()) {
         sessionEnding_ = true;

@@ -313,8 +313,12 @@ class SettingsTest : public QObject {
         TForm1& form = window.Start();
         PasteText(form.SpinEdit1, QStringLiteral("120"));
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        // A window that refuses to close keeps the loop running: end it then.
-        QTimer::singleShot(10000, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
+        // A window that refuses to close keeps the loop running: end it then
+        // (a timer of this test's own, gone before the next test runs).
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        giveUp.start(10000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!form.isVisible());
         QCOMPARE(window.folder.Entries(), (std::vector<std::string>{"kesp.ini", "kesp.txt"}));
