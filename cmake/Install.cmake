@@ -19,23 +19,6 @@ if(NOT WIN32)
   install(PROGRAMS packaging/install-desktop-entry.sh DESTINATION .)
 endif()
 
-# On Linux the folder may carry its Qt too (SOVRELL_BUNDLE_QT), so that it
-# starts on a system without Qt. The program looks for libraries in the
-# folder's lib/ first; an old-style run path reaches the plugins' needs too.
-option(SOVRELL_BUNDLE_QT "Install Qt's libraries and plugins into the release folder (Linux)" OFF)
-if(NOT WIN32)
-  set_target_properties(kesp PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
-  target_link_options(kesp PRIVATE -Wl,--disable-new-dtags)
-  if(SOVRELL_BUNDLE_QT)
-    set(sovrell_qt_plugins "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}")
-    install(CODE "
-      execute_process(COMMAND bash \"${PROJECT_SOURCE_DIR}/packaging/bundle-qt-linux.sh\"
-                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" \"${sovrell_qt_plugins}\"
-                      COMMAND_ERROR_IS_FATAL ANY)
-    ")
-  endif()
-endif()
-
 # On Windows, with a shared Qt, the folder carries the Qt libraries and plugins
 # the program needs; a static Qt (the windows presets) is inside the program.
 if(WIN32)

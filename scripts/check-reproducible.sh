@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Shows that the releases are built the same every time: builds the Windows
-# release zip (the windows-release workflow) and the Linux release tarball
-# (the release preset and CPack) twice, from two clones of the current commit
+# release zip (the windows-release workflow) and the Linux release archive
+# (scripts/package-linux.sh) twice, from two clones of the current commit
 # in two folders of different names, one after the other, and compares the
 # archives, their checksum files and the programs byte for byte. Changes not
-# committed are not part of it. Takes about 4 minutes on 2 idle cores; the Qt
-# for Windows must be in its cache folder (scripts/build-qt-windows.sh).
+# committed are not part of it. Takes about 5 minutes on 2 idle cores; the Qt
+# for Windows must be in its cache folder (scripts/build-qt-windows.sh), and
+# the Qt for Linux and its Debian 11 root in theirs (scripts/package-linux.sh).
 #
 #   scripts/check-reproducible.sh [windows|linux]   (both by default)
 set -euo pipefail
@@ -19,9 +20,9 @@ trap 'rm -rf "$work"' EXIT
 windows_files=(build/windows-release/sovrell-"$version"-windows-x86_64.zip
                build/windows-release/sovrell-"$version"-windows-x86_64.zip.sha256
                build/windows-release/bin/kesp.exe)
-linux_files=(build/release/sovrell-"$version"-linux-x86_64.tar.gz
-             build/release/sovrell-"$version"-linux-x86_64.tar.gz.sha256
-             build/release/bin/kesp)
+linux_files=(build/linux-release/sovrell-"$version"-linux-x86_64.tar.gz
+             build/linux-release/sovrell-"$version"-linux-x86_64.tar.gz.sha256
+             build/linux-release/bin/kesp)
 
 build_in() {
   local folder=$1
@@ -34,8 +35,7 @@ build_in() {
         { cat "$folder.windows.log" >&2; exit 1; }
     fi
     if [ "$which" != windows ]; then
-      { cmake --preset release && cmake --build --preset release &&
-        (cd build/release && cpack -G TGZ); } >"$folder.linux.log" 2>&1 ||
+      scripts/package-linux.sh >"$folder.linux.log" 2>&1 ||
         { cat "$folder.linux.log" >&2; exit 1; }
     fi
   )

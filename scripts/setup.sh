@@ -3,7 +3,9 @@
 # Quick when everything is there.
 #
 #   scripts/setup.sh         what building and running the program need
-#   scripts/setup.sh --test  that, and what the tests, the fuzzing and the
+#   scripts/setup.sh --release  that, and what building the Linux release
+#                               needs (scripts/package-linux.sh)
+#   scripts/setup.sh --test  all that, and what the tests, the fuzzing and the
 #                            Windows and AArch64 builds need
 set -euo pipefail
 
@@ -15,13 +17,21 @@ run_packages=(
   fonts-ipafont-gothic
 )
 
+# The Linux release: mmdebstrap makes the Debian 11 root it is built against
+# (and the roots the tests start it in); Qt's source comes as .tar.xz.
+release_packages=(
+  mmdebstrap xz-utils
+)
+
 # Testing: GoogleTest and Google Benchmark, clang for the fuzzers, clang-format
 # for the format check, a virtual X display, the release-folder checks (GLib's
 # launcher among them), MinGW-w64 and Wine for Windows, the Japanese locale that
 # gives Wine the Japanese ANSI code page, what building Qt for Windows from
 # Debian's source needs, the AArch64 cross compiler and QEMU for ARM; ShellCheck
 # and pyflakes check the shell and Python scripts; Valgrind counts the
-# start-up's instructions (scripts/measure-performance.sh).
+# start-up's instructions (scripts/measure-performance.sh); Bubblewrap starts
+# the Linux release in Debian roots, and python3-dbus asks it over the
+# accessibility bus.
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang clang-format shellcheck pyflakes3
@@ -32,12 +42,14 @@ test_packages=(
   xz-utils perl
   g++-aarch64-linux-gnu qemu-user
   valgrind
+  bubblewrap python3-dbus
 )
 
 packages=("${run_packages[@]}")
-if [ "${1:-}" = "--test" ]; then
-  packages+=("${test_packages[@]}")
-fi
+case "${1:-}" in
+  --release) packages+=("${release_packages[@]}") ;;
+  --test) packages+=("${release_packages[@]}" "${test_packages[@]}") ;;
+esac
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -4,7 +4,9 @@
 # and runs every test: in the developer build, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows build (kesp.exe and the tests, with
 # MinGW-w64 and a static Qt, run under Wine), the Windows release zip and
-# its checks, both releases built twice and compared, the core's tests built for
+# its checks, the Linux release archive (built against Debian 11 with a
+# static Qt) and its checks in Debian 11 and 12 roots without Qt, both
+# releases built twice and compared, the core's tests built for
 # AArch64 Linux and run under QEMU, the swing-speed table compared across these
 # platforms, and the fuzz targets for a bounded time.
 set -euo pipefail
@@ -47,6 +49,13 @@ done
 echo "== windows-release"
 cmake --workflow --preset windows-release
 scripts/check-windows-release.sh
+
+# The Linux release as users get it: one program file with a static Qt,
+# built against Debian 11 (the first run builds that Qt, about 25 minutes),
+# checked in itself and started in Debian 11 and 12 roots without Qt.
+echo "== linux-release"
+scripts/package-linux.sh
+scripts/check-linux-release.sh
 
 # Both releases built twice, from two clones in two folders, must be the same
 # bytes (about 4 minutes on 2 idle cores).

@@ -6,15 +6,20 @@ to see the same inputs come back and be saved again unchanged. Under Wine it
 also ends the session (logging off) with the window open: the program ends,
 and nothing is saved.
 
-With --bundle-qt PLUGIN_DIR the folder also gets its own Qt (as a release
-built with SOVRELL_BUNDLE_QT does), and the program must load Qt and its
-platform plugin from the folder, not from the system.
+With --archive ARCHIVE --root ROOT it tries the Linux release as a user on
+another system gets it: the archive unpacked, kesp started inside ROOT (a
+Debian root with a desktop's libraries and nothing of Qt, see
+release_root.py) under a Japanese UTF-8 locale, with a session bus and the
+accessibility bus. Before the keys, the program must show its weapons to the
+accessibility bus as a screen reader reads them, a name written in Shift-JIS
+among them, decoded as code page 932.
 
 With --wine WINE the build is one for Windows: kesp.exe runs under Wine, whose
 windows are X windows of their own, so the same keys and the same close
 request reach it through Wine.
 
-Usage: desktop_session_test.py BUILD_DIR [--bundle-qt PLUGIN_DIR | --wine WINE]
+Usage: desktop_session_test.py BUILD_DIR [--wine WINE]
+       desktop_session_test.py --archive ARCHIVE --root ROOT
 """
 import argparse
 import os
@@ -27,39 +32,31 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from x_and_wine import (display_environment, end_wine, fail, private_display,  # noqa: E402
                         wine_environment)
 from x_session import Session  # noqa: E402
+import release_root  # noqa: E402
 
 EXPECTED = (b"LASTSELECT=Shortbow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\n"
             b"EQUIPADD=0\r\nACCADD=0\r\nPOTADD=20\r\n")
-
-
-def loaded_files(pid):
-    with open("/proc/%d/maps" % pid) as maps:
-        return {line.split()[-1] for line in maps if len(line.split()) >= 6}
 
 
 def ask_to_close(session, window, env):
     session.ask_to_close(window)
 
 
-def run_program(session, folder, x_display, actions, bundled=False, wine=None,
-                close=ask_to_close):
+def run_program(session, folder, x_display, actions, wine=None, root=None,
+                close=ask_to_close, first_look=None):
     env = wine_environment(x_display) if wine else display_environment(x_display)
     command = [os.path.join(folder, "kesp")]
     if wine:
         command = [wine, command[0] + ".exe"]
+    if root:
+        command, env = root.command(folder, x_display)
     # Started from another folder: the data files must be found beside the program.
     program = subprocess.Popen(command, cwd=tempfile.gettempdir(), env=env)
     try:
         # Wine's first start in a new prefix sets the prefix up first.
         window = session.find_window("Sovrell", timeout=90 if wine else 15)
-        if bundled:
-            files = loaded_files(program.pid)
-            for needed in ("lib/libQt6Core.so.6", "lib/libQt6Widgets.so.6",
-                           "plugins/platforms/libqxcb.so", "lib/libQt6XcbQpa.so.6"):
-                if os.path.join(folder, needed) not in files:
-                    fail("%s was not loaded from the folder" % needed)
-            if any("/libQt6" in f and not f.startswith(folder) for f in files):
-                fail("a Qt library of the system was loaded")
+        if first_look:
+            first_look()
         session.focus(window)
         actions(session)
         close(session, window, env)
@@ -71,33 +68,34 @@ def run_program(session, folder, x_display, actions, bundled=False, wine=None,
 
 def main():
     parser = argparse.ArgumentParser(description="Uses the installed program as a person does.")
-    parser.add_argument("build", help="the build folder to install from")
-    kind = parser.add_mutually_exclusive_group()
-    kind.add_argument("--bundle-qt", metavar="PLUGIN_DIR",
-                      help="give the folder its own Qt, with the plugins of this folder")
-    kind.add_argument("--wine", metavar="WINE", help="a build for Windows, run with this Wine")
+    parser.add_argument("build", nargs="?", help="the build folder to install from")
+    parser.add_argument("--wine", metavar="WINE", help="a build for Windows, run with this Wine")
+    parser.add_argument("--archive", help="the Linux release archive, in place of a build")
+    parser.add_argument("--root", help="with --archive: the Debian root to start it in")
     args = parser.parse_args()
-    build, bundle_plugins, wine = args.build, args.bundle_qt, args.wine
-    if not os.path.isdir(build):
-        fail("no build folder %s" % build)
+    if bool(args.archive) == bool(args.build) or bool(args.archive) != bool(args.root) or \
+            (args.wine and args.archive):
+        parser.error("give a build folder, or --archive with --root")
+    if args.build and not os.path.isdir(args.build):
+        fail("no build folder %s" % args.build)
     work = tempfile.mkdtemp()
     try:
-        folder = os.path.join(work, "Sovrell")
-        subprocess.run(["cmake", "--install", build, "--prefix", folder], check=True,
-                       stdout=subprocess.DEVNULL)
-        if bundle_plugins:
-            script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                  "packaging", "bundle-qt-linux.sh")
-            subprocess.run(["bash", script, folder, bundle_plugins], check=True,
+        root = None
+        if args.archive:
+            root = release_root.ReleaseRoot(args.root, work)
+            folder = root.unpack(args.archive)
+        else:
+            folder = os.path.join(work, "Sovrell")
+            subprocess.run(["cmake", "--install", args.build, "--prefix", folder], check=True,
                            stdout=subprocess.DEVNULL)
         with private_display() as x_display:
-            check_session(folder, x_display, bundle_plugins, wine)
+            check_session(folder, x_display, args.wine, root)
         print("desktop session: all checks passed")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
-def check_session(folder, x_display, bundle_plugins, wine):
+def check_session(folder, x_display, wine, root):
     session = Session(x_display)
     try:
         def change_inputs(s):
@@ -108,8 +106,8 @@ def check_session(folder, x_display, bundle_plugins, wine):
             s.key("space")
             s.key("Tab"); s.type("120")    # Stamina
 
-        status = run_program(session, folder, x_display, change_inputs, bundle_plugins is not None,
-                             wine)
+        status = run_program(session, folder, x_display, change_inputs, wine, root,
+                             first_look=root.check_accessible_weapons if root else None)
         settings = os.path.join(folder, "kesp.ini")
         if status != 0 or not os.path.exists(settings):
             fail("the first close did not save (exit status %d)" % status)
@@ -119,7 +117,7 @@ def check_session(folder, x_display, bundle_plugins, wine):
             fail("saved %r, expected %r" % (first, EXPECTED))
 
         os.utime(settings, (0, 0))
-        status = run_program(session, folder, x_display, lambda s: None, wine=wine)
+        status = run_program(session, folder, x_display, lambda s: None, wine=wine, root=root)
         with open(settings, "rb") as saved:
             second = saved.read()
         if status != 0 or os.stat(settings).st_mtime == 0:

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Checks the Linux release that scripts/package-linux.sh made, as users get
+# it: the archive, its checksum file, its folder, the guide and kesp read
+# back from the file (tests/packaging/linux_release_test.py: at most 6 MB,
+# nothing newer than glibc 2.31, nothing of Qt or ICU from the system); then
+# the archive unpacked and kesp started on systems that did not build it, a
+# Debian 11 and a Debian 12 root with a desktop's libraries and no Qt, where
+# it must show its weapons (a Shift-JIS name among them) on the accessibility
+# bus, take keys and save kesp.ini beside itself
+# (tests/e2e/desktop_session_test.py --root). Needs root, or Bubblewrap's
+# user namespaces, to start it in the roots.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+version=$(sed -n 's/^project(Sovrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+archive=build/linux-release/sovrell-$version-linux-x86_64.tar.gz
+
+/usr/bin/python3 tests/packaging/linux_release_test.py "$archive" --max-archive-bytes 6000000
+for suite in bullseye bookworm; do
+  root=$(scripts/make-debian-root.sh linux-desktop "$suite")
+  echo "Linux release: started in $suite ($root)"
+  /usr/bin/python3 tests/e2e/desktop_session_test.py --archive "$archive" --root "$root"
+done

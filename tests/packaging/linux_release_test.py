@@ -1,0 +1,135 @@
+#!/usr/bin/python3
+"""The Linux release archive as users get it, checked without starting it: the
+checksum file beside it, the archive's size and its one folder with exactly
+the files a user needs, the guide written for Linux (naming the oldest C
+library it runs on), and kesp read back from the file: one program without
+its symbols that needs from the system only the C library, no symbol newer
+than glibc 2.31, and what every X desktop has (X11 and xcb with their
+extensions, xkbcommon, fontconfig, FreeType, the session manager's libSM and
+libICE): no Qt, no ICU, no C++ run-time, no HarfBuzz, no GLib.
+
+Usage: linux_release_test.py ARCHIVE [--max-archive-bytes N]
+"""
+import argparse
+import hashlib
+import os
+import re
+import subprocess
+import sys
+import tarfile
+
+# glibc 2.31 (Debian 11, Ubuntu 20.04, openSUSE Leap 15, RHEL 9 has 2.34).
+GLIBC_FLOOR = (2, 31)
+
+# The libraries that kesp may ask the system for.
+SYSTEM_LIBRARIES = re.compile(
+    r"(libc|libm|libpthread|libdl|librt|ld-linux-x86-64)\.so\.[0-9]+"
+    r"|libX11(-xcb)?\.so\.6|libX11-xcb\.so\.1|libxcb(-[a-z0-9-]+)?\.so\.[0-9]+"
+    r"|libxkbcommon(-x11)?\.so\.0|libfontconfig\.so\.1|libfreetype\.so\.6"
+    r"|libSM\.so\.6|libICE\.so\.6")
+
+FILES = {"kesp", "kesp.txt", "README.txt", "LICENSE", "org.sovrell.Sovrell.metainfo.xml",
+         "install-desktop-entry.sh", "icons/sovrell.svg"} | {
+    "icons/sovrell-%d.png" % size for size in (16, 24, 32, 48, 64, 128, 256)}
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def needed_and_versions(program_path):
+    """The libraries the program names (DT_NEEDED) and the symbol versions it
+    asks for, as objdump reads them."""
+    headers = subprocess.run(["objdump", "-p", program_path], check=True,
+                             capture_output=True, text=True).stdout
+    needed = re.findall(r"^\s*NEEDED\s+(\S+)$", headers, re.MULTILINE)
+    requirements = headers.partition("Version References:")[2]
+    versions = set(re.findall(r"\b(GLIBC|GLIBCXX|CXXABI|GCC)_([0-9.]+)\b", requirements))
+    return needed, versions
+
+
+def check_program(program_path):
+    with open(program_path, "rb") as program:
+        header = program.read(20)
+    check(header[:4] == b"\x7fELF" and header[4] == 2 and header[18] == 62,
+          "kesp is not a 64-bit x86-64 ELF program")
+    symbols = subprocess.run(["objdump", "-h", program_path], check=True,
+                             capture_output=True, text=True).stdout
+    check(".symtab" not in symbols and ".debug" not in symbols, "kesp carries its symbols")
+    needed, versions = needed_and_versions(program_path)
+    for library in needed:
+        check(SYSTEM_LIBRARIES.fullmatch(library),
+              "kesp needs %s, which a desktop system need not have" % library)
+    for family, number in sorted(versions):
+        if family == "GLIBC":
+            check(tuple(int(n) for n in number.split(".")) <= GLIBC_FLOOR,
+                  "kesp needs GLIBC_%s, newer than glibc %d.%d" % ((number,) + GLIBC_FLOOR))
+        else:
+            failures.append("kesp needs %s_%s of the system's C++ run-time" % (family, number))
+    return needed
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Checks the Linux release archive without starting it.")
+    parser.add_argument("archive", help="the release .tar.gz")
+    parser.add_argument("--max-archive-bytes", type=int, help="the most the archive may weigh")
+    args = parser.parse_args()
+    archive = args.archive
+    match = re.fullmatch(r"(sovrell-([0-9.]+)-linux-x86_64)\.tar\.gz", os.path.basename(archive))
+    if not match:
+        sys.exit("FAIL: %s is not named like a Linux release archive" % archive)
+    top = match.group(1)
+
+    with open(archive, "rb") as packed:
+        archive_bytes = packed.read()
+    if args.max_archive_bytes is not None:
+        check(len(archive_bytes) <= args.max_archive_bytes,
+              "the archive has %d bytes, more than %d" % (len(archive_bytes), args.max_archive_bytes))
+    checksum_file = archive + ".sha256"
+    if not os.path.isfile(checksum_file):
+        failures.append("no %s beside the archive" % os.path.basename(checksum_file))
+    else:
+        with open(checksum_file, "rb") as checksum:
+            line = checksum.read()
+        expected = ("%s  %s\n" % (hashlib.sha256(archive_bytes).hexdigest(),
+                                  os.path.basename(archive))).encode()
+        check(line == expected, "%s holds %r, not %r" % (checksum_file, line, expected))
+
+    work = os.path.join(os.path.dirname(os.path.abspath(archive)), "linux-release-test")
+    subprocess.run(["rm", "-rf", work], check=True)
+    os.makedirs(work)
+    with tarfile.open(archive) as tar:
+        members = tar.getmembers()
+        files = {m.name for m in members if m.isfile()}
+        check({m.name.split("/")[0] for m in members} == {top},
+              "the archive holds more than the one folder %s" % top)
+        check(files == {top + "/" + name for name in FILES},
+              "the folder holds %s, not %s" % (sorted(files), sorted(FILES)))
+        modes = {m.name: m.mode for m in members}
+        for program in ("kesp", "install-desktop-entry.sh"):
+            check(modes.get(top + "/" + program, 0) & 0o111 == 0o111,
+                  "%s is not executable for everyone" % program)
+        tar.extractall(work)
+    folder = os.path.join(work, top)
+    with open(os.path.join(folder, "README.txt"), "rb") as guide_file:
+        guide = guide_file.read()
+    check(b"\r\n" not in guide, "README.txt has Windows line ends")
+    for text in (b"{windows}", b"{linux}", b"kesp.exe", b"certutil"):
+        check(text not in guide, "README.txt holds %r, which is not for Linux" % text.decode())
+    for text in (b"./kesp", b"glibc 2.31"):
+        check(text in guide, "README.txt does not say %r" % text.decode())
+
+    needed = check_program(os.path.join(folder, "kesp"))
+    program_bytes = os.path.getsize(os.path.join(folder, "kesp"))
+    subprocess.run(["rm", "-rf", work], check=True)
+    if failures:
+        sys.exit("FAIL: " + "\nFAIL: ".join(failures))
+    print("Linux release: kesp %d bytes, the archive %d bytes, needs %s; all checks passed"
+          % (program_bytes, len(archive_bytes), " ".join(needed)))
+
+
+if __name__ == "__main__":
+    main()

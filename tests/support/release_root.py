@@ -1,0 +1,124 @@
+"""The Linux release on a system that did not build it: a Debian root with a
+desktop's libraries and nothing of Qt (scripts/make-debian-root.sh
+linux-desktop SUITE), in which the unpacked archive's kesp starts through
+Bubblewrap, on the caller's X display, under a Japanese UTF-8 locale, with its
+own session bus and accessibility bus, as a desktop with a screen reader
+gives them. The root itself is never written."""
+import os
+import tarfile
+import time
+
+from x_and_wine import fail
+
+# A weapon whose name is written in Shift-JIS, as a Japanese Windows writes
+# kesp.txt; under a UTF-8 locale it shows decoded as code page 932.
+SHIFT_JIS_LINE = "ロングボウ,40\r\n".encode("cp932")
+SHIFT_JIS_NAME = "ロングボウ"
+# Weapons of the sample kesp.txt, the last one in UTF-8.
+SAMPLE_NAMES = ("Shortbow", "Hunting Bow", "弓")
+
+# Started inside the root: the session bus, the accessibility bus (switched
+# on, as a screen reader does), then the program.
+START = """
+dbus-daemon --session --address=unix:path=/run/sovrell/bus --nofork --nopidfile &
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/run/sovrell/bus
+while [ ! -S /run/sovrell/bus ]; do sleep 0.1; done
+/usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 &
+until dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \\
+        org.a11y.Bus.GetAddress >/dev/null 2>&1; do
+  sleep 0.1
+done
+exec "$0"
+"""
+
+
+class ReleaseRoot:
+    def __init__(self, root, work):
+        if not os.path.isfile(os.path.join(root, "etc", "debian_version")):
+            fail("%s is not a Debian root (scripts/make-debian-root.sh linux-desktop SUITE)"
+                 % root)
+        self.root = root
+        self.home = os.path.join(work, "home")
+        self.run = os.path.join(work, "run")
+        os.makedirs(self.home)
+        os.makedirs(self.run, mode=0o700)
+        self.machine_id = os.path.join(work, "machine-id")
+        with open(self.machine_id, "w") as machine_id:
+            machine_id.write(os.urandom(16).hex() + "\n")
+
+    def unpack(self, archive):
+        """Unpacks the archive into the user's home folder; returns the one
+        folder it holds, with a Shift-JIS name added to its weapons."""
+        with tarfile.open(archive) as tar:
+            tops = {name.split("/")[0] for name in tar.getnames()}
+            if len(tops) != 1:
+                fail("%s holds %s, not one folder" % (archive, sorted(tops)))
+            tar.extractall(self.home, filter="tar") if hasattr(tarfile, "tar_filter") \
+                else tar.extractall(self.home)
+        folder = os.path.join(self.home, tops.pop())
+        with open(os.path.join(folder, "kesp.txt"), "ab") as weapons:
+            weapons.write(SHIFT_JIS_LINE)
+        return folder
+
+    def command(self, folder, display):
+        """The command that starts the folder's kesp inside the root, and its
+        environment."""
+        inside = os.path.join("/home/player", os.path.relpath(folder, self.home), "kesp")
+        command = [
+            "bwrap", "--ro-bind", self.root, "/", "--dev", "/dev", "--proc", "/proc",
+            "--tmpfs", "/tmp", "--tmpfs", "/run",
+            "--bind", "/tmp/.X11-unix", "/tmp/.X11-unix",
+            "--bind", self.run, "/run/sovrell", "--bind", self.home, "/home/player",
+            "--ro-bind", self.machine_id, "/etc/machine-id",
+            "--unshare-pid", "--die-with-parent", "--clearenv",
+            "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME", "/home/player",
+            "--setenv", "LC_ALL", "ja_JP.UTF-8", "--setenv", "DISPLAY", display,
+            "--setenv", "XDG_RUNTIME_DIR", "/run/sovrell",
+            "/bin/sh", "-c", START, inside]
+        return command, dict(os.environ)
+
+    def accessible_names(self):
+        """The names that the program shows on the accessibility bus, as a
+        screen reader reads them: every object under the application."""
+        import dbus  # python3-dbus (scripts/setup.sh --test)
+        session = dbus.bus.BusConnection("unix:path=" + os.path.join(self.run, "bus"))
+        address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(
+            dbus_interface="org.a11y.Bus")
+        address = str(address).replace("path=/run/sovrell/", "path=%s/" % self.run)
+        bus = dbus.bus.BusConnection(address)
+        accessible = "org.a11y.atspi.Accessible"
+
+        def children(name, path):
+            return bus.get_object(name, path).GetChildren(dbus_interface=accessible)
+
+        def name_of(name, path):
+            return str(bus.get_object(name, path).Get(
+                accessible, "Name", dbus_interface="org.freedesktop.DBus.Properties"))
+
+        names = []
+        for app_name, app_path in children("org.a11y.atspi.Registry",
+                                           "/org/a11y/atspi/accessible/root"):
+            if name_of(app_name, app_path) != "kesp":
+                continue
+            waiting = [(app_name, app_path)]
+            while waiting and len(names) < 2000:
+                here = waiting.pop()
+                names.append(name_of(*here))
+                waiting.extend((str(n), str(p)) for n, p in children(*here))
+        return names
+
+    def check_accessible_weapons(self):
+        """The weapons, the Shift-JIS one among them, reach the accessibility
+        bus; waits a while for the program to register there."""
+        deadline = time.time() + 20
+        names = []
+        while time.time() < deadline:
+            try:
+                names = self.accessible_names()
+            except Exception as error:  # the bus or the program not there yet
+                names = ["(%s)" % error]
+            if all(n in names for n in SAMPLE_NAMES + (SHIFT_JIS_NAME,)):
+                return
+            time.sleep(0.5)
+        fail("the accessibility bus does not show the weapons %s; it shows %s"
+             % (SAMPLE_NAMES + (SHIFT_JIS_NAME,), names[:60]))
