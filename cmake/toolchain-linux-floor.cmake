@@ -13,6 +13,11 @@ set(sovrell_sysroot "$ENV{SOVRELL_LINUX_SYSROOT}")
 set(CMAKE_SYSROOT "${sovrell_sysroot}")
 set(CMAKE_C_COMPILER "${sovrell_sysroot}/usr/bin/x86_64-linux-gnu-gcc-10")
 set(CMAKE_CXX_COMPILER "${sovrell_sysroot}/usr/bin/x86_64-linux-gnu-g++-10")
+# The host's binutils: the root's own need the root's libraries to run.
+foreach(sovrell_tool IN ITEMS AR RANLIB STRIP NM OBJCOPY OBJDUMP READELF ADDR2LINE)
+  string(TOLOWER "${sovrell_tool}" sovrell_tool_name)
+  set(CMAKE_${sovrell_tool} "/usr/bin/${sovrell_tool_name}" CACHE FILEPATH "")
+endforeach()
 # Headers and libraries from the root only; programs (the host's tools and
 # those the build makes) from anywhere; packages in the root or where named.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -102,7 +102,13 @@ WeaponTable::WeaponTable(const LineList& lines) {
 }
 
 std::int32_t WeaponTable::GetBaseSpeed(std::string_view name) const {
+#if defined(__cpp_lib_generic_unordered_lookup)
     const auto found = speeds_.find(name);
+#else
+    // GCC 10's library (the Linux release is built with it) looks up an
+    // unordered map by its own key type only.
+    const auto found = speeds_.find(std::string(name));
+#endif
     return found == speeds_.end() ? 0 : found->second;
 }
 
