@@ -35,12 +35,12 @@ constexpr DWORD kSharingRetryMilliseconds = 20;
 
 // Opens a file, retrying for a short, bounded time while another program
 // holds it open without sharing it; never waits longer.
-HANDLE OpenSharingPatiently(const std::wstring& path, DWORD access, DWORD share,
-                            DWORD disposition) {
+HANDLE OpenSharingPatiently(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                            DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < kSharingRetries; ++attempt) {
-        handle = ::CreateFileW(path.c_str(), access, share, nullptr, disposition,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle =
+            ::CreateFileW(path.c_str(), access, share, nullptr, disposition, attributes, nullptr);
         if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION) {
             break;
         }
@@ -346,7 +346,11 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     const std::string tempForPath = targetPath + ".new\" for saving \"" + targetPath;
     const std::optional<ExistingFile> existing = CheckFileToReplace(target, targetPath);
     // Another copy that is saving right now holds it; waited for a short while.
-    FileHandle file(OpenSharingPatiently(temp, GENERIC_WRITE | DELETE, 0, CREATE_ALWAYS));
+    // Made with the attributes it takes over, so that one left behind by a
+    // copy that died with it Hidden or System is taken over too.
+    const DWORD kept = existing ? existing->attributes & kKeptAttributes : 0;
+    FileHandle file(OpenSharingPatiently(temp, GENERIC_WRITE | DELETE, 0, CREATE_ALWAYS,
+                                         kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (existing && error == ERROR_ACCESS_DENIED && !IsFolder(temp)) {
