@@ -299,8 +299,9 @@ def check_manifest(resource, version, floor):
     check(levels == ["asInvoker"], "requestedExecutionLevel is %s, not asInvoker" % levels)
     supported = {element.get("Id", "").lower() for element in elements.get("supportedOS", [])}
     names = {guid: name for guid, _, name in SUPPORTED_OS_FAMILIES}
-    check(supported == supported_os(floor), "supportedOS lists %s, not only what it runs on"
-          % sorted(names.get(guid, guid) for guid in supported))
+    check(supported == supported_os(floor), "supportedOS lists %s, not %s (what it runs on)"
+          % (sorted(names.get(guid, guid) for guid in supported),
+             sorted(names[guid] for guid in supported_os(floor))))
     awareness = text("dpiAwareness")
     check(len(awareness) == 1 and [part.strip() for part in awareness[0].split(",")]
           == ["PerMonitorV2", "PerMonitor"],
