@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Windows release that `cmake --workflow --preset windows-release`
 # made, as users get it: the zip's checksum file, kesp.exe's version
-# resource and manifest read back from the file, the guide written for
+# resource, manifest and imported functions read back from the file (none
+# newer than the oldest Windows that the guide names), the guide written for
 # Windows (tests/packaging/windows_release_test.py); then the zip unpacked and
 # kesp.exe started under Wine, where it must list its weapons and save its
 # inputs beside itself (tests/packaging/windows_zip_test.py).

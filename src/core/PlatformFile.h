@@ -24,9 +24,18 @@ std::string ReadWholeFile(const std::string& path);
 // - A file this user may not write (read-only) is refused before anything is
 //   written; so is anything that is not a regular file.
 // - A symbolic link is followed: its target is replaced, in the target's
-//   folder, and keeps its permission bits (and owner, where allowed).
-// - Where the folder may not be written but the file may, the file is written
-//   in place instead (emptied, written, flushed): not atomic.
+//   folder, and the link stays. On Linux a link to a file not there yet
+//   creates that file; on Windows a link whose target cannot be reached is
+//   refused.
+// - The new file keeps what the old one had: on Linux its permission bits
+//   (and owner and group, where allowed); on Windows its attributes Hidden,
+//   System and Not content indexed (Archive is set, as on every file written)
+//   and its access rules (where allowed), but not its other streams.
+// - Where the file may be written but the new file beside it may not be made
+//   (the folder is read-only), or made but not renamed over it, the file is
+//   written in place instead (emptied, written, flushed): not atomic. On
+//   Windows a "<name>.new" already there that may not be written (read-only,
+//   another user's) is passed over the same way; on Linux it is refused.
 // - Another copy of the program saving at the same moment is waited for a
 //   short, bounded time, then reported as a file in use.
 void ReplaceFileContents(const std::string& path, std::string_view bytes);

@@ -3,7 +3,9 @@
 checksum file beside it, the zip's size and contents, the guide written for
 Windows, and kesp.exe's own header and resources read back from the file: its
 size without symbols, no time stamp, the version resource (what Explorer's
-Properties show) and the application manifest that Windows reads at start.
+Properties show), the application manifest that Windows reads at start, and
+the functions it imports, none of which may be newer than the oldest Windows
+that the guide says it runs on (the manifest lists no older one).
 
 Usage: windows_release_test.py ZIP LICENSE [--max-program-bytes N] [--max-zip-bytes N]
 """
@@ -19,11 +21,77 @@ import zipfile
 RT_VERSION = 16
 RT_MANIFEST = 24
 
-SUPPORTED_OS = {
-    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
-    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # Windows 8
-    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  # Windows 8.1
-    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # Windows 10 and 11
+# Windows versions as (major, minor, build): the build counts within Windows 10.
+WINDOWS_7 = (6, 1, 0)
+WINDOWS_8 = (6, 2, 0)
+WINDOWS_8_1 = (6, 3, 0)
+WINDOWS_10_BUILDS = {"1507": 10240, "1511": 10586, "1607": 14393, "1703": 15063,
+                     "1709": 16299, "1803": 17134, "1809": 17763, "1903": 18362,
+                     "1909": 18363, "2004": 19041}
+
+
+def windows_10(version):
+    return (10, 0, WINDOWS_10_BUILDS[version])
+
+
+# The manifest's supportedOS identifiers, each for the systems of one family.
+SUPPORTED_OS_FAMILIES = [
+    ("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", (6, 1), "Windows 7"),
+    ("{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", (6, 2), "Windows 8"),
+    ("{1f676c76-80e1-4239-95bb-83d0f6d0da78}", (6, 3), "Windows 8.1"),
+    ("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", (10, 0), "Windows 10 and 11"),
+]
+
+# Libraries, and functions of the system's libraries, that Windows 7 lacks,
+# with the version that brought them: those that Qt and the program may
+# import. A function not listed counts as one that Windows 7 has; one that a
+# new Qt starts to import belongs here with its version from Microsoft's
+# documentation.
+NEWER_LIBRARIES = {
+    "shcore.dll": WINDOWS_8_1,
+    "api-ms-win-core-synch-l1-2-0.dll": WINDOWS_8,
+    "api-ms-win-core-winrt-l1-1-0.dll": WINDOWS_8,
+    "api-ms-win-core-winrt-string-l1-1-0.dll": WINDOWS_8,
+}
+NEWER_FUNCTIONS = {
+    # Windows 8
+    "WaitOnAddress": WINDOWS_8, "WakeByAddressAll": WINDOWS_8,
+    "WakeByAddressSingle": WINDOWS_8, "RoGetActivationFactory": WINDOWS_8,
+    "RoInitialize": WINDOWS_8, "WindowsCreateString": WINDOWS_8,
+    "WindowsCreateStringReference": WINDOWS_8, "WindowsDeleteString": WINDOWS_8,
+    "WindowsGetStringRawBuffer": WINDOWS_8,
+    "GetPointerType": WINDOWS_8, "GetPointerInfo": WINDOWS_8,
+    "GetPointerFrameTouchInfo": WINDOWS_8, "GetPointerFrameTouchInfoHistory": WINDOWS_8,
+    "GetPointerPenInfo": WINDOWS_8, "GetPointerPenInfoHistory": WINDOWS_8,
+    "GetPointerDeviceRects": WINDOWS_8, "GetPointerDevices": WINDOWS_8,
+    "SkipPointerFrameMessages": WINDOWS_8, "EnableMouseInPointer": WINDOWS_8,
+    "SetCoalescableTimer": WINDOWS_8, "GetDisplayAutoRotationPreferences": WINDOWS_8,
+    "SetDisplayAutoRotationPreferences": WINDOWS_8, "GetSystemTimePreciseAsFileTime": WINDOWS_8,
+    "CreateFile2": WINDOWS_8, "GetCurrentThreadStackLimits": WINDOWS_8,
+    "PrefetchVirtualMemory": WINDOWS_8, "CopyFile2": WINDOWS_8,
+    # Windows 8.1
+    "GetDpiForMonitor": WINDOWS_8_1, "GetProcessDpiAwareness": WINDOWS_8_1,
+    "SetProcessDpiAwareness": WINDOWS_8_1, "GetScaleFactorForMonitor": WINDOWS_8_1,
+    "CreateDXGIFactory2": WINDOWS_8_1, "LogicalToPhysicalPointForPerMonitorDPI": WINDOWS_8_1,
+    "PhysicalToLogicalPointForPerMonitorDPI": WINDOWS_8_1,
+    # Windows 10
+    "SetThreadDescription": windows_10("1607"), "GetThreadDescription": windows_10("1607"),
+    "GetDpiForWindow": windows_10("1607"), "GetDpiForSystem": windows_10("1607"),
+    "GetSystemMetricsForDpi": windows_10("1607"), "AdjustWindowRectExForDpi": windows_10("1607"),
+    "EnableNonClientDpiScaling": windows_10("1607"),
+    "SystemParametersInfoForDpi": windows_10("1607"),
+    "GetWindowDpiAwarenessContext": windows_10("1607"),
+    "GetThreadDpiAwarenessContext": windows_10("1607"),
+    "SetThreadDpiAwarenessContext": windows_10("1607"),
+    "GetAwarenessFromDpiAwarenessContext": windows_10("1607"),
+    "AreDpiAwarenessContextsEqual": windows_10("1607"),
+    "IsValidDpiAwarenessContext": windows_10("1607"),
+    "SetProcessDpiAwarenessContext": windows_10("1703"),
+    "GetDpiFromDpiAwarenessContext": windows_10("1803"),
+    "GetSystemDpiForProcess": windows_10("1803"),
+    "GetDpiAwarenessContextForProcess": windows_10("1803"),
+    "SetThreadDpiHostingBehavior": windows_10("1803"),
+    "GetWindowDpiHostingBehavior": windows_10("1803"),
 }
 
 failures = []
@@ -63,6 +131,42 @@ class PortableExecutable:
             if start <= rva < start + size:
                 return raw + rva - start
         raise ValueError("address %#x lies in no section" % rva)
+
+    def imports(self):
+        """[(library, function)] of the imports, delayed ones too; a function
+        imported by number is named "#<number>"."""
+        found = []
+        optional = struct.unpack_from("<I", self.data, 0x3C)[0] + 24
+        for index, size in ((1, 20), (13, 32)):
+            rva, _ = struct.unpack_from("<II", self.data, optional + 112 + 8 * index)
+            if not rva:
+                continue
+            entry = self.offset(rva)
+            while True:
+                fields = struct.unpack_from("<%dI" % (size // 4), self.data, entry)
+                if not any(fields):
+                    break
+                if index == 1:
+                    name_rva, thunks = fields[3], fields[0] or fields[4]
+                else:
+                    name_rva, thunks = fields[1], fields[4]
+                library = self.string(name_rva)
+                thunk = self.offset(thunks)
+                while True:
+                    value = struct.unpack_from("<Q", self.data, thunk)[0]
+                    if value == 0:
+                        break
+                    if value & (1 << 63):
+                        found.append((library, "#%d" % (value & 0xFFFF)))
+                    else:
+                        found.append((library, self.string(value + 2)))
+                    thunk += 8
+                entry += size
+        return found
+
+    def string(self, rva):
+        start = self.offset(rva)
+        return self.data[start:self.data.index(b"\0", start)].decode("ascii", "replace")
 
     def resources(self):
         """{(type, id): bytes} of the resources named by number."""
@@ -136,7 +240,46 @@ def check_version(resource, version, company, copyright_line):
         check(strings.get(name) == value, "%s is %r, not %r" % (name, strings.get(name), value))
 
 
-def check_manifest(resource, version):
+def stated_floor(guide):
+    """The oldest Windows that the guide says the program runs on, as
+    (version, its name); None when it names none."""
+    text = " ".join(guide.decode("utf-8", "replace").split())
+    match = re.search(r"runs on Windows (10 version ([0-9]{4})|8\.1|8|7)\b[^.]* or later", text)
+    if not match:
+        return None
+    if match.group(2):
+        if match.group(2) not in WINDOWS_10_BUILDS:
+            return None
+        return windows_10(match.group(2)), "Windows " + match.group(1)
+    return {"8.1": WINDOWS_8_1, "8": WINDOWS_8, "7": WINDOWS_7}[match.group(1)], \
+        "Windows " + match.group(1)
+
+
+def version_name(version):
+    for name, build in WINDOWS_10_BUILDS.items():
+        if version == (10, 0, build):
+            return "Windows 10 version " + name
+    return {WINDOWS_7: "Windows 7", WINDOWS_8: "Windows 8", WINDOWS_8_1: "Windows 8.1"}[version]
+
+
+def newer_imports(imports, floor):
+    """The imports that the floor lacks, as "library!function (version)"."""
+    newer = []
+    for library, function in imports:
+        since = max(NEWER_LIBRARIES.get(library.lower(), WINDOWS_7),
+                    NEWER_FUNCTIONS.get(function, WINDOWS_7))
+        if since > floor:
+            newer.append("%s!%s (%s)" % (library, function, version_name(since)))
+    return sorted(set(newer))
+
+
+def supported_os(floor):
+    """The manifest's supportedOS identifiers for the floor and everything
+    newer."""
+    return {guid for guid, family, _ in SUPPORTED_OS_FAMILIES if family >= floor[:2]}
+
+
+def check_manifest(resource, version, floor):
     try:
         root = ElementTree.fromstring(resource)
     except ElementTree.ParseError as error:
@@ -155,7 +298,10 @@ def check_manifest(resource, version):
     levels = [element.get("level") for element in elements.get("requestedExecutionLevel", [])]
     check(levels == ["asInvoker"], "requestedExecutionLevel is %s, not asInvoker" % levels)
     supported = {element.get("Id", "").lower() for element in elements.get("supportedOS", [])}
-    check(supported == SUPPORTED_OS, "supportedOS lists %s" % sorted(supported))
+    names = {guid: name for guid, _, name in SUPPORTED_OS_FAMILIES}
+    check(supported == supported_os(floor), "supportedOS lists %s, not %s (what it runs on)"
+          % (sorted(names.get(guid, guid) for guid in supported),
+             sorted(names[guid] for guid in supported_os(floor))))
     awareness = text("dpiAwareness")
     check(len(awareness) == 1 and [part.strip() for part in awareness[0].split(",")]
           == ["PerMonitorV2", "PerMonitor"],
@@ -208,7 +354,17 @@ def main():
     for text in (b"kesp.exe", b"certutil -hashfile " + top.encode() + b".zip SHA256", b"Get-FileHash"):
         check(text in guide, "README.txt does not say %r" % text.decode())
 
+    floor = stated_floor(guide)
+    check(floor is not None, "README.txt does not say which Windows it runs on (\"runs on "
+          "Windows ... or later\")")
+    floor_version = floor[0] if floor else WINDOWS_7
+
     executable = PortableExecutable(program)
+    imports = executable.imports()
+    check(len(imports) > 0, "kesp.exe imports nothing: its import table was not read")
+    newer = newer_imports(imports, floor_version)
+    check(not newer, "kesp.exe imports what %s lacks, which its guide says it runs on: %s"
+          % (floor[1] if floor else "Windows 7", ", ".join(newer)))
     check(executable.timestamp == 0, "kesp.exe's header carries a time stamp (%d)" % executable.timestamp)
     check(executable.symbols == 0, "kesp.exe carries its symbols")
     resources = executable.resources()
@@ -219,7 +375,7 @@ def main():
     if (RT_MANIFEST, 1) not in resources:
         failures.append("kesp.exe has no application manifest (RT_MANIFEST 1)")
     else:
-        check_manifest(resources[(RT_MANIFEST, 1)], version)
+        check_manifest(resources[(RT_MANIFEST, 1)], version, floor_version)
 
     if failures:
         sys.exit("FAIL: " + "\nFAIL: ".join(failures))

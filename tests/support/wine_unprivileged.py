@@ -1,0 +1,73 @@
+"""Runs a Windows test program under Wine as an ordinary user, for whom the
+folders and files it makes read-only really refuse to be written.
+
+    wine_unprivileged.py [--wine WINE] PROGRAM [ARGUMENT...]
+
+Run by anyone but root, the program runs as that user in the Wine prefix that
+the environment names (the windows test preset names the build's). Run as
+root (as in CI), where Wine would be refused nothing, it runs as the user and
+group 65534 ("nobody"), which every Debian system has, as the Linux tests
+drop to the same user: in a Wine prefix of its own, made afresh in a private
+folder under /tmp that the user owns (Wine uses only a prefix that its user
+owns, and the build folder may lie where that user cannot reach, such as
+root's home), with a copy of the program there. The folder, and Wine's server
+for it, are gone when the program has ended. The exit status is the
+program's."""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+UNPRIVILEGED_ID = 65534
+
+
+def become_unprivileged():
+    os.setgroups([])
+    os.setgid(UNPRIVILEGED_ID)
+    os.setuid(UNPRIVILEGED_ID)
+
+
+def hand_over(folder):
+    os.chown(folder, UNPRIVILEGED_ID, UNPRIVILEGED_ID)
+    for root, folders, files in os.walk(folder):
+        for name in folders + files:
+            os.chown(os.path.join(root, name), UNPRIVILEGED_ID, UNPRIVILEGED_ID,
+                     follow_symlinks=False)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine", default="wine")
+    parser.add_argument("program")
+    parser.add_argument("arguments", nargs=argparse.REMAINDER)
+    options = parser.parse_args()
+
+    env = dict(os.environ)
+    env.setdefault("WINEDEBUG", "-all")
+    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    if os.geteuid() != 0:
+        return subprocess.run([options.wine, options.program, *options.arguments],
+                              env=env).returncode
+
+    home = tempfile.mkdtemp(prefix="sovrell-wine-unprivileged-", dir="/tmp")
+    try:
+        program = os.path.join(home, os.path.basename(options.program))
+        shutil.copyfile(options.program, program)
+        os.chmod(program, 0o755)
+        hand_over(home)
+        env.update(HOME=home, WINEPREFIX=os.path.join(home, "wineprefix"),
+                   USER="nobody", LOGNAME="nobody", TMPDIR=home)
+        env.pop("XDG_RUNTIME_DIR", None)
+        result = subprocess.run([options.wine, program, *options.arguments], env=env, cwd=home,
+                                preexec_fn=become_unprivileged)
+        subprocess.run(["wineserver", "-k"], env=env, cwd=home, preexec_fn=become_unprivileged,
+                       stderr=subprocess.DEVNULL)
+        return result.returncode
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
