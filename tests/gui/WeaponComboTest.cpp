@@ -242,8 +242,13 @@ class WeaponComboTest : public QObject {
         const int highlighted = std::max(selected, 0);
         QCOMPARE(list->currentIndex().row(), highlighted);
         QCOMPARE(at.combo->currentIndex(), selected);
+        at.combo->hidePopup();
+        QTRY_VERIFY(!list->isVisible());
 
-        // The highlight moves to another entry; the same key closes the list.
+        // Opened again (as a click opens it), the list moves its highlight
+        // to another entry; the key closes it and picks nothing.
+        at.combo->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(list->currentIndex().row(), highlighted + 1);
         QTest::keyClick(list, Qt::Key(key), modifiers);
