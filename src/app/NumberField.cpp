@@ -47,6 +47,8 @@ bool IsNumberCharacter(QChar c) {
 } // namespace
 
 NumberField::NumberField(int step, QWidget* parent) : QAbstractSpinBox(parent), step_(step) {
+    // The wheel gives no focus (a spin box's default would).
+    setFocusPolicy(Qt::StrongFocus);
     auto* timing = new NumberFieldStyle;
     timing->setParent(this);
     setStyle(timing);
@@ -141,7 +143,12 @@ void NumberField::keyPressEvent(QKeyEvent* event) {
     }
     const QString typed = TypedText(*event);
     if (typed.isEmpty()) {
-        QAbstractSpinBox::keyPressEvent(event);
+        // The edit box gets the key without its text: it would insert the
+        // text of a key held with Alt, which types nothing here.
+        QKeyEvent untyped(event->type(), event->key(), event->modifiers(), QString(),
+                          event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QAbstractSpinBox::keyPressEvent(&untyped);
+        event->setAccepted(untyped.isAccepted());
         return;
     }
     const QString taken = TakeTyped(typed);

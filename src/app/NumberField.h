@@ -8,14 +8,16 @@
 // released over it; while a button is held with the pointer on it, a step
 // follows 400 ms after the press and then one every 100 ms.
 //
-// The mouse wheel steps nothing. The context menu is the edit box's own (undo,
-// cut, copy, paste, delete, select all), without step entries. The whole text
-// is selected whenever the field receives the focus other than by a mouse
-// press inside it.
+// The mouse wheel steps nothing and gives the field no focus. The context
+// menu is the edit box's own (undo, cut, copy, paste, delete, select all),
+// without step entries. The whole text is selected whenever the field
+// receives the focus other than by a mouse press inside it.
 //
 // Typing: every character that reaches the field, by key or by an input
 // method, is taken only when it is a digit 0 to 9, "+", "-" or the locale's
-// decimal separator; any other is refused with a beep, and so is Enter.
+// decimal separator; any other is refused with a beep, and so is Enter. A key
+// held with Alt (not AltGr) types nothing and is refused by nothing: it is a
+// shortcut of the window.
 #pragma once
 
 #include <QAbstractSpinBox>

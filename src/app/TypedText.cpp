@@ -17,6 +17,11 @@ QString TypedText(const QKeyEvent& event) {
         modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
         return QString();
     }
+    // Keys held with Alt are the window's shortcuts, as on Windows.
+    const bool altGr = modifiers & (Qt::ControlModifier | Qt::GroupSwitchModifier);
+    if ((modifiers & Qt::AltModifier) && !altGr) {
+        return QString();
+    }
     const bool surrogatePair =
         first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
     if (first.isPrint() || first.category() == QChar::Other_PrivateUse || surrogatePair) {

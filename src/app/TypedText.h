@@ -1,7 +1,8 @@
-// The characters that a key press types into a text box: what a line edit
-// would insert. Shortcuts (Ctrl, or Ctrl+Shift, with a key) and control keys
-// (Enter, Backspace, Escape, ...) type nothing; a key pressed with AltGr
-// (Ctrl+Alt on Windows), Alt or Meta types its characters.
+// The characters that a key press types into a text box. Shortcuts (Ctrl, or
+// Ctrl+Shift, with a key; any key held with Alt) and control keys (Enter,
+// Backspace, Escape, ...) type nothing. A key pressed with AltGr types its
+// characters: Windows reports AltGr as Ctrl+Alt, Linux not as Alt at all (or
+// with the group switch). A key held with Meta types its characters too.
 #pragma once
 
 #include <QString>

@@ -32,6 +32,20 @@ class DropDownListStyle : public QProxyStyle {
     }
 };
 
+// Alt+Up, Alt+Down and F4 open the closed list and close the open one, as a
+// drop-down list's keys do on Windows.
+bool TogglesTheList(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return event.modifiers() & Qt::AltModifier;
+    case Qt::Key_F4:
+        return event.modifiers() == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // The open list: typing moves its highlight by the selector's own search.
@@ -67,8 +81,12 @@ WeaponCombo::WeaponCombo(QWidget* parent) : QComboBox(parent) {
     names_ = new WeaponNamesModel(this);
     setModel(names_);
     setView(new WeaponListView(this));
+    // Installed after the list's own filter, so it sees the keys first.
+    view()->installEventFilter(this);
     setMaxVisibleItems(8);
     setInsertPolicy(NoInsert);
+    // The wheel gives no focus (a combo box's default would).
+    setFocusPolicy(Qt::StrongFocus);
     auto* listStyle = new DropDownListStyle;
     listStyle->setParent(this);
     setStyle(listStyle);
@@ -141,9 +159,14 @@ void WeaponCombo::keyPressEvent(QKeyEvent* event) {
 }
 
 // Left and Right move the selection as Up and Down do (a drop-down list's
-// keys on Windows); with Alt or Ctrl they do nothing here. Other keys are the
-// combo box's.
+// keys on Windows); with Alt or Ctrl they do nothing here. Alt+Up, Alt+Down
+// and F4 open the list. Other keys are the combo box's.
 void WeaponCombo::StepOrPassOn(QKeyEvent* event) {
+    if (TogglesTheList(*event)) {
+        event->accept();
+        showPopup();
+        return;
+    }
     const bool sideways = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
     if (!sideways) {
         QComboBox::keyPressEvent(event);
@@ -162,4 +185,19 @@ void WeaponCombo::StepOrPassOn(QKeyEvent* event) {
 // Only the user's choice from the list or the keyboard changes the weapon.
 void WeaponCombo::wheelEvent(QWheelEvent* event) {
     event->ignore();
+}
+
+// Alt+Up, Alt+Down and F4 close the open list and pick nothing, wherever its
+// highlight is. They are taken from the shortcuts too, and from the combo
+// box's own handling, which would pick the highlighted entry or move it.
+bool WeaponCombo::eventFilter(QObject* watched, QEvent* event) {
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (watched != view() || !key || !TogglesTheList(*static_cast<QKeyEvent*>(event))) {
+        return QComboBox::eventFilter(watched, event);
+    }
+    event->accept();
+    if (event->type() == QEvent::KeyPress) {
+        hidePopup();
+    }
+    return true;
 }

@@ -10,10 +10,13 @@
 // Typing selects the first entry that begins with the characters typed, the
 // case of letters ignored; a pause of 500 ms or more between two typed keys
 // starts a new search. Every typed character is part of the search, a space
-// too (a name may begin with one); Alt+Down and F4 open the list. Selecting
-// the entry that is already selected fires nothing. The mouse wheel over the
-// closed selector changes nothing; the open list scrolls with it. The open
-// list shows at most 8 entries and scrolls beyond that, under every style.
+// too (a name may begin with one); a key held with Alt (not AltGr) is no
+// typing. Alt+Up, Alt+Down and F4 open the closed list and close the open one
+// without picking: they never change the selection. Selecting the entry that
+// is already selected fires nothing. The mouse wheel over the closed selector
+// changes nothing and gives it no focus; the open list scrolls with it. The
+// open list shows at most 8 entries and scrolls beyond that, under every
+// style.
 #pragma once
 
 #include <QComboBox>
@@ -52,6 +55,7 @@ class WeaponCombo : public QComboBox {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class WeaponListView;

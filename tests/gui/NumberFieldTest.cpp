@@ -198,7 +198,8 @@ class NumberFieldTest : public QObject {
     }
 
     // The wheel is no way to step: not over the text, not over the buttons,
-    // with or without the focus, whatever modifier is held.
+    // with or without the focus, whatever modifier is held. Nor does it move
+    // the focus into the field.
     void theWheelStepsNothing_data() {
         QTest::addColumn<QString>("style");
         QTest::addColumn<bool>("focused");
@@ -240,6 +241,7 @@ class NumberFieldTest : public QObject {
         }
         QCOMPARE(at.field->Text(), QStringLiteral("12"));
         QCOMPARE(changes.count(), 0);
+        QCOMPARE(QApplication::focusWidget(), focused ? static_cast<QWidget*>(at.field) : at.other);
     }
 
     // The context menu holds the edit box's own entries and nothing that
@@ -335,9 +337,29 @@ class NumberFieldTest : public QObject {
                                                  << "12" << 1;
         QTest::newRow("AltGr letter")
             << int(Qt::Key_E) << altGr << QString::fromUtf8("\xE2\x82\xAC") << "12" << 1;
+        // A key held with Alt is a shortcut of the window, not typing: it
+        // types nothing and is not refused either. AltGr (Ctrl+Alt on
+        // Windows, no Alt at all on Linux) types.
         QTest::newRow("Alt with a letter")
             << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier) << "a"
-            << "12" << 1;
+            << "12" << 0;
+        QTest::newRow("Alt with a digit")
+            << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::AltModifier) << "5"
+            << "12" << 0;
+        QTest::newRow("Alt+Shift with a symbol")
+            << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier)
+            << "+"
+            << "12" << 0;
+        QTest::newRow("Alt with a keypad digit")
+            << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::KeypadModifier) << "5"
+            << "12" << 0;
+        QTest::newRow("AltGr digit (group switch)")
+            << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << "5"
+            << "125" << 0;
+        QTest::newRow("AltGr digit with Alt held (group switch)")
+            << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::GroupSwitchModifier)
+            << "5"
+            << "125" << 0;
         QTest::newRow("Meta with a letter")
             << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::MetaModifier) << "a"
             << "12" << 1;

@@ -108,6 +108,20 @@ class WeaponComboTest : public QObject {
         QTest::newRow("Ctrl with a letter is no search")
             << kSampleWeapons << -1 << QStringList{"c"} << QList<int>{0}
             << Qt::KeyboardModifiers(Qt::ControlModifier) << "" << 0;
+        QTest::newRow("Alt with a letter is no search")
+            << kSampleWeapons << -1 << QStringList{"c"} << QList<int>{0}
+            << Qt::KeyboardModifiers(Qt::AltModifier) << "" << 0;
+        QTest::newRow("Alt+Shift with a letter is no search")
+            << kSampleWeapons << 0 << QStringList{"C"} << QList<int>{0}
+            << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << "Shortbow" << 0;
+        QTest::newRow("AltGr (Ctrl+Alt) with a letter searches")
+            << QStringList{"Arc", QString::fromUtf8("\xE2\x82\xAC Bow")} << 0
+            << QStringList{QString::fromUtf8("\xE2\x82\xAC")} << QList<int>{0}
+            << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)
+            << QString::fromUtf8("\xE2\x82\xAC Bow") << 1;
+        QTest::newRow("AltGr (group switch) with a letter searches")
+            << kSampleWeapons << -1 << QStringList{"c"} << QList<int>{0}
+            << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << "Crossbow" << 1;
     }
 
     void typingSelectsTheFirstEntryThatBeginsWithTheLetters() {
@@ -142,9 +156,12 @@ class WeaponComboTest : public QObject {
         QCOMPARE(at.combo->currentIndex(), 1);
         QCOMPARE(changes.count(), 0);
 
-        // Typing moves the highlight to the first match; Enter picks it.
+        // Typing moves the highlight to the first match (a key held with Alt
+        // is no typing); Enter picks it.
         at.combo->showPopup();
         QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        Type(list, QStringLiteral("s"), 0, Qt::AltModifier);
+        QCOMPARE(list->currentIndex().row(), 1);
         Type(list, QStringLiteral("c"), 0);
         QCOMPARE(list->currentIndex().row(), 0);
         QCOMPARE(at.combo->currentIndex(), 1);
@@ -192,31 +209,57 @@ class WeaponComboTest : public QObject {
         QVERIFY(!at.combo->view()->isVisible());
     }
 
-    // The list opens with Alt+Down and F4, as a drop-down list does on
-    // Windows; the selection stays.
-    void altDownAndF4OpenTheList_data() {
+    // Alt+Up, Alt+Down and F4 open the closed list and close the open one,
+    // as a drop-down list's keys do on Windows. Neither changes the
+    // selection: closing the list with them picks nothing, wherever its
+    // highlight was moved.
+    void altUpAltDownAndF4OpenAndCloseTheList_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier);
-        QTest::newRow("F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::addColumn<int>("selected");
+        const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << alt << 2;
+        QTest::newRow("Alt+Up") << int(Qt::Key_Up) << alt << 2;
+        QTest::newRow("F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::NoModifier) << 2;
+        QTest::newRow("Alt+Up on the keypad")
+            << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::KeypadModifier) << 2;
+        QTest::newRow("Alt+Shift+Up")
+            << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << 2;
+        QTest::newRow("Alt+Up with nothing selected") << int(Qt::Key_Up) << alt << -1;
+        QTest::newRow("Alt+Down with nothing selected") << int(Qt::Key_Down) << alt << -1;
     }
 
-    void altDownAndF4OpenTheList() {
+    void altUpAltDownAndF4OpenAndCloseTheList() {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
-        ComboWindow at(kSampleWeapons, 2);
+        QFETCH(int, selected);
+        ComboWindow at(kSampleWeapons, selected);
         QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
         QTest::keyClick(at.combo, Qt::Key(key), modifiers);
         QAbstractItemView* list = at.combo->view();
         QVERIFY(QTest::qWaitForWindowExposed(list->window()));
-        QCOMPARE(list->currentIndex().row(), 2);
+        // The open list highlights the selected entry, or the first.
+        const int highlighted = std::max(selected, 0);
+        QCOMPARE(list->currentIndex().row(), highlighted);
+        QCOMPARE(at.combo->currentIndex(), selected);
         at.combo->hidePopup();
-        QCOMPARE(at.combo->currentIndex(), 2);
+        QTRY_VERIFY(!list->isVisible());
+
+        // Opened again (as a click opens it), the list moves its highlight
+        // to another entry; the key closes it and picks nothing.
+        at.combo->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), highlighted + 1);
+        QTest::keyClick(list, Qt::Key(key), modifiers);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(at.combo->currentIndex(), selected);
         QCOMPARE(changes.count(), 0);
+        QTRY_VERIFY(at.combo->hasFocus());
     }
 
     // The wheel over the closed selector changes nothing, with or without
-    // the focus, under every style.
+    // the focus, under every style; nor does it move the focus there.
     void theWheelOverTheClosedSelectorChangesNothing_data() {
         QTest::addColumn<QString>("style");
         QTest::addColumn<bool>("focused");
@@ -253,6 +296,7 @@ class WeaponComboTest : public QObject {
         QCOMPARE(at.combo->currentIndex(), selected);
         QCOMPARE(changes.count(), 0);
         QVERIFY(!at.combo->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), focused ? static_cast<QWidget*>(at.combo) : other);
     }
 
     // The open list scrolls with the wheel, as any list does; the selection
