@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034,SC2154 # scripts/qt-cache.sh reads the settings and sets the rest
 # Puts the Qt that the Linux release links into a cache folder outside the
 # clone, and prints the folder: Qt 6.4.2's qtbase (Core, Gui, Widgets, D-Bus;
 # the xcb platform, the compose and IBus input methods, the Fusion and
@@ -20,7 +21,6 @@
 # SOVRELL_QT_LINUX_WORK names a folder for the source and the build that is
 # kept, so that a failed build resumes where it stopped.
 set -euo pipefail
-# shellcheck disable=SC2034,SC2154 # scripts/qt-cache.sh reads the settings and sets the rest
 cd "$(dirname "$0")/.."
 project=$PWD
 
@@ -66,6 +66,11 @@ fi
 SOVRELL_LINUX_SYSROOT=$(scripts/make-debian-root.sh linux-build bullseye)
 export SOVRELL_LINUX_SYSROOT
 source_dir=$(scripts/fetch-qt-source.sh "$work" "$qt_version")
+# Qt 6.4.2's xcb platform builds its touchpad gestures whenever xcb's XInput
+# knows them, even with gestures switched off, and then fails: they are asked
+# for where they are used.
+sed -i '/^#if QT_XCB_HAS_TOUCHPAD_GESTURES$/{N;s/^#if QT_XCB_HAS_TOUCHPAD_GESTURES\nvoid QXcbConnection::xi2HandleGesturePinchEvent/#if QT_CONFIG(gestures) \&\& QT_XCB_HAS_TOUCHPAD_GESTURES\nvoid QXcbConnection::xi2HandleGesturePinchEvent/}' \
+  "$source_dir/src/plugins/platforms/xcb/qxcbconnection_xi2.cpp"
 
 echo "Qt for Linux: configuring (options $key)" >&2
 rm -f "$work/build/CMakeCache.txt"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034 # scripts/qt-cache.sh reads the settings
 # Puts the Qt that the Windows build links into a cache folder outside the
 # clone: Qt 6.4.2's qtbase (Core, Gui, Widgets, Test; the windows and minimal
 # platforms; the Windows styles) as static libraries for 64-bit
@@ -20,7 +21,6 @@
 # folder, is unpacked instead of building, when it exists and its options are
 # these.
 set -euo pipefail
-# shellcheck disable=SC2034 # scripts/qt-cache.sh reads the settings
 cd "$(dirname "$0")/.."
 project=$PWD
 

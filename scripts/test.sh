@@ -32,6 +32,23 @@ if ! pyflakes3 "${python_scripts[@]}"; then
   exit 1
 fi
 
+# What the Linux release needs: its static Qt (built once into the user's
+# cache folder, about 25 minutes, or unpacked from SOVRELL_QT_LINUX_ARCHIVE)
+# and the Debian roots it is built against and tried in. On a fresh machine
+# that is mostly one long build, so it runs in the background, at a lower
+# priority, beside the stages below (which leave a core idle at times: under
+# Wine, on the virtual display, while fuzzing), and is waited for before the
+# Linux release.
+linux_log=$(mktemp "${TMPDIR:-/tmp}/sovrell-linux-prerequisites.XXXXXX")
+{
+  scripts/build-qt-linux.sh &&
+    scripts/make-debian-root.sh linux-desktop bullseye &&
+    scripts/make-debian-root.sh linux-desktop bookworm
+} >"$linux_log" 2>&1 &
+linux_prerequisites=$!
+# shellcheck disable=SC2064 # the job and the log of this run
+trap "kill $linux_prerequisites 2>/dev/null; rm -f '$linux_log'" EXIT
+
 # The Qt that the Windows build links: built once into the user's cache
 # folder (about 20 minutes), or unpacked from SOVRELL_QT_WINDOWS_ARCHIVE.
 scripts/build-qt-windows.sh
@@ -54,6 +71,12 @@ scripts/check-windows-release.sh
 # built against Debian 11 (the first run builds that Qt, about 25 minutes),
 # checked in itself and started in Debian 11 and 12 roots without Qt.
 echo "== linux-release"
+if ! wait "$linux_prerequisites"; then
+  cat "$linux_log" >&2
+  echo "linux-release: the static Qt or a Debian root could not be made (above)" >&2
+  exit 1
+fi
+tail -n 3 "$linux_log"
 scripts/package-linux.sh
 scripts/check-linux-release.sh
 

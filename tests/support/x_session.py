@@ -16,7 +16,7 @@ class Session:
         self.x = display.Display(name)
         self.root = self.x.screen().root
 
-    def find_window(self, title, timeout=15):
+    def find_window(self, title, timeout=15, interval=0.1):
         deadline = time.time() + timeout
         while time.time() < deadline:
             for window in self.root.query_tree().children:
@@ -26,7 +26,7 @@ class Session:
                         return window
                 except error.BadWindow:
                     pass  # gone since the list was read (Wine makes and drops helper windows)
-            time.sleep(0.1)
+            time.sleep(interval)
         raise RuntimeError("no window titled " + title)
 
     def focus(self, window):
