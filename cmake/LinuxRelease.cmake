@@ -15,3 +15,8 @@ target_compile_options(sovrell_settings INTERFACE "$<$<CONFIG:Release>:-Os>"
                                                   -ffunction-sections -fdata-sections)
 target_link_options(sovrell_settings INTERFACE "$<$<CONFIG:Release>:-s>" -static-libstdc++
                                                -static-libgcc LINKER:--gc-sections)
+# Qt links the xcb platform into the program by itself; the input methods
+# (compose keys, and IBus over D-Bus) are asked for: src/app/CMakeLists.txt
+# imports these into kesp.
+set(SOVRELL_STATIC_QT_PLUGINS Qt6::QComposePlatformInputContextPlugin
+                              Qt6::QIbusPlatformInputContextPlugin)

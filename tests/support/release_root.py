@@ -5,6 +5,7 @@ Bubblewrap, on the caller's X display, under a Japanese UTF-8 locale, with its
 own session bus and accessibility bus, as a desktop with a screen reader
 gives them. The root itself is never written."""
 import os
+import re
 import tarfile
 import time
 
@@ -20,12 +21,12 @@ SAMPLE_NAMES = ("Shortbow", "Hunting Bow", "弓")
 # Started inside the root: the session bus, the accessibility bus (switched
 # on, as a screen reader does), then the program.
 START = """
-dbus-daemon --session --address=unix:path=/run/sovrell/bus --nofork --nopidfile &
+dbus-daemon --session --address=unix:path=/run/sovrell/bus --nofork --nopidfile 2>/dev/null &
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/run/sovrell/bus
 while [ ! -S /run/sovrell/bus ]; do sleep 0.1; done
-/usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 &
-until dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \\
-        org.a11y.Bus.GetAddress >/dev/null 2>&1; do
+/usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 2>/dev/null &
+until dbus-send --session --dest=org.freedesktop.DBus --print-reply /org/freedesktop/DBus \\
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true; do
   sleep 0.1
 done
 exec "$0"
@@ -40,8 +41,10 @@ class ReleaseRoot:
         self.root = root
         self.home = os.path.join(work, "home")
         self.run = os.path.join(work, "run")
+        self.tmp = os.path.join(work, "tmp")
         os.makedirs(self.home)
         os.makedirs(self.run, mode=0o700)
+        os.makedirs(self.tmp, mode=0o700)
         self.machine_id = os.path.join(work, "machine-id")
         with open(self.machine_id, "w") as machine_id:
             machine_id.write(os.urandom(16).hex() + "\n")
@@ -66,10 +69,10 @@ class ReleaseRoot:
         inside = os.path.join("/home/player", os.path.relpath(folder, self.home), "kesp")
         command = [
             "bwrap", "--ro-bind", self.root, "/", "--dev", "/dev", "--proc", "/proc",
-            "--tmpfs", "/tmp", "--tmpfs", "/run",
+            "--bind", self.tmp, "/tmp", "--tmpfs", "/run", "--tmpfs", "/home",
             "--bind", "/tmp/.X11-unix", "/tmp/.X11-unix",
             "--bind", self.run, "/run/sovrell", "--bind", self.home, "/home/player",
-            "--ro-bind", self.machine_id, "/etc/machine-id",
+            "--tmpfs", "/var/lib/dbus", "--ro-bind", self.machine_id, "/var/lib/dbus/machine-id",
             "--unshare-pid", "--die-with-parent", "--clearenv",
             "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME", "/home/player",
             "--setenv", "LC_ALL", "ja_JP.UTF-8", "--setenv", "DISPLAY", display,
@@ -84,7 +87,10 @@ class ReleaseRoot:
         session = dbus.bus.BusConnection("unix:path=" + os.path.join(self.run, "bus"))
         address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(
             dbus_interface="org.a11y.Bus")
-        address = str(address).replace("path=/run/sovrell/", "path=%s/" % self.run)
+        # The bus's socket as seen from outside the root.
+        inside = {"/run/sovrell/": self.run + "/", "/tmp/": self.tmp + "/"}
+        address = re.sub(r"path=(/run/sovrell/|/tmp/)",
+                         lambda match: "path=" + inside[match.group(1)], str(address))
         bus = dbus.bus.BusConnection(address)
         accessible = "org.a11y.atspi.Accessible"
 
