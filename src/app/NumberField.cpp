@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionSpinBox>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
