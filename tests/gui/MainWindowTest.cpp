@@ -36,14 +36,6 @@ const char* const kSampleWeapons = "; name and base speed\r\n"
 const std::pair<const char*, const char*> kCreditLines[] = {{"Label25", "Sovrell " SOVRELL_VERSION},
                                                             {"Label26", "Stamina for every swing"}};
 
-QStringList ComboEntries(const TForm1& form) {
-    QStringList entries;
-    for (int i = 0; i < form.ComboBox1->count(); ++i) {
-        entries << form.ComboBox1->itemText(i);
-    }
-    return entries;
-}
-
 TForm1& StartWithSampleWeapons(WindowFixture& window) {
     window.folder.Write("kesp.txt", kSampleWeapons);
     return window.Start();
@@ -909,7 +901,7 @@ class MainWindowTest : public QObject {
         } else if (way == QLatin1String("error box")) {
             leaveCursorAtEnd();
             ShowErrorBox(&form, "Disk full");
-            QCOMPARE(window.dialogs.Take().size(), 1);
+            QCOMPARE(window.dialogs.TakeTexts(), QStringList{"Disk full."});
             // A window manager gives the activation back to the window that
             // the box belonged to; the offscreen platform has none.
             if (!QTest::qWaitForWindowActive(&form, 500)) {

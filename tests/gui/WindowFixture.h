@@ -52,6 +52,14 @@ class DialogGuard {
 
     // The dialogs shown since the last Take, which the test thereby expects.
     QList<ShownDialog> Take() { return std::exchange(shown_, {}); }
+    // Their messages alone.
+    QStringList TakeTexts() {
+        QStringList texts;
+        for (const ShownDialog& dialog : Take()) {
+            texts << dialog.text;
+        }
+        return texts;
+    }
     // A look without taking: what is still shown here fails the test at the end.
     const QList<ShownDialog>& Shown() const { return shown_; }
 
@@ -131,6 +139,15 @@ class WindowFixture {
         return texts.join(QLatin1Char(' '));
     }
 };
+
+// The weapon selector's entries as it shows them.
+inline QStringList ComboEntries(const TForm1& form) {
+    QStringList entries;
+    for (int i = 0; i < form.ComboBox1->count(); ++i) {
+        entries << form.ComboBox1->itemText(i);
+    }
+    return entries;
+}
 
 // Replaces the field's whole text as a paste over a selection does.
 inline void PasteText(NumberField* field, const QString& text) {
