@@ -140,6 +140,38 @@ class WindowFixture {
     }
 };
 
+// A weapon file as a user writes one: a comment, names with and without
+// blanks, and a base speed of 0.
+inline const char* const kSampleWeaponFile = "; name and base speed\r\n"
+                                             "Shortbow,30\r\n"
+                                             "\"Long Bow\" 60\r\n"
+                                             "Crossbow,20\r\n"
+                                             "Cannon,0\r\n"
+                                             "Sling,50\r\n";
+
+inline TForm1& StartWithSampleWeapons(WindowFixture& window) {
+    window.folder.Write("kesp.txt", kSampleWeaponFile);
+    return window.Start();
+}
+
+// Selects the entry with the keyboard, as a user does.
+inline void PickWeapon(TForm1& form, int position) {
+    form.ComboBox1->setFocus();
+    int current = form.ComboBox1->currentIndex();
+    if (current < 0) {
+        QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+        current = 0;
+    }
+    while (current < position) {
+        QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+        ++current;
+    }
+    while (current > position) {
+        QTest::keyClick(form.ComboBox1, Qt::Key_Up);
+        --current;
+    }
+}
+
 // The weapon selector's entries as it shows them.
 inline QStringList ComboEntries(const TForm1& form) {
     QStringList entries;
