@@ -1,7 +1,7 @@
 // The window's controls: their kinds, captions, places, sizes and tab order,
 // as designed for a 12-pixel font and scaled to the real one. Their colours
 // follow the system's palette (Unit1Colours.cpp).
-#include "CaptionInFrameStyle.h"
+#include "ApplicationStyle.h"
 #include "NumberField.h"
 #include "TextBox.h"
 #include "Unit1.h"
@@ -62,6 +62,9 @@ constexpr int kGridColumns = 4;
 } // namespace
 
 void TForm1::BuildControls() {
+    // The group boxes' captions in their frames, the number fields' timing
+    // and the weapon list's drop-down come from the application's style.
+    UseApplicationStyle();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sovrell"));
     setWindowFlags(DialogFrameFlags());
@@ -77,11 +80,6 @@ void TForm1::BuildControls() {
     GroupBox3 =
         at.Make("GroupBox3", 8, 168, 417, 129, new QGroupBox(tr("Attach speed list"), this));
     GroupBox4 = at.Make("GroupBox4", 8, 120, 417, 41, new QGroupBox(tr("player"), this));
-    auto* captionInFrame = new CaptionInFrameStyle;
-    captionInFrame->setParent(this);
-    for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) {
-        group->setStyle(captionInFrame);
-    }
     // The credit lines keep their whole text as their accessible name (a long
     // base speed may leave room for less of it, see ArrangeBaseSpeed).
     for (QLabel* credit :

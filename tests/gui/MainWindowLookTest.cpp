@@ -391,20 +391,32 @@ class MainWindowLookTest : public QObject {
 #endif
 
     // Under every style the program may run with, each group box's caption
-    // stands in the frame's top edge, and its controls inside the frame.
+    // stands in the frame's top edge, and its controls inside the frame; also
+    // when the style becomes the application's while the window is open. The
+    // application's one style draws every control.
     void groupBoxCaptionsStandInTheFramesTopEdge_data() {
         QTest::addColumn<QString>("style");
-        QTest::newRow("fusion") << QStringLiteral("fusion");
-        QTest::newRow("windows") << QStringLiteral("windows");
+        QTest::addColumn<bool>("whileOpen");
+        for (const char* style : {"fusion", "windows"}) {
+            for (const bool whileOpen : {false, true}) {
+                QTest::addRow("%s%s", style, whileOpen ? " chosen while open" : "")
+                    << QString::fromLatin1(style) << whileOpen;
+            }
+        }
     }
 
     void groupBoxCaptionsStandInTheFramesTopEdge() {
         QFETCH(QString, style);
-        const QString previous = QApplication::style()->name();
-        QApplication::setStyle(style);
+        QFETCH(bool, whileOpen);
+        const QString previous = StyleName(QApplication::style());
         const auto restore = qScopeGuard([&previous] { QApplication::setStyle(previous); });
+        QApplication::setStyle(whileOpen ? OtherStyle(style) : style);
         WindowFixture window;
         TForm1& form = window.Start();
+        QApplication::setStyle(style);
+        for (const QWidget* control : form.findChildren<QWidget*>()) {
+            QVERIFY2(control->style() == QApplication::style(), qPrintable(control->objectName()));
+        }
         for (QGroupBox* group : {form.GroupBox1, form.GroupBox2, form.GroupBox3, form.GroupBox4}) {
             const auto* proxy = qobject_cast<const QProxyStyle*>(group->style());
             QVERIFY(proxy != nullptr);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -170,6 +171,21 @@ inline void PickWeapon(TForm1& form, int position) {
         QTest::keyClick(form.ComboBox1, Qt::Key_Up);
         --current;
     }
+}
+
+// The name of the style that draws with this one: the style that a proxy
+// wraps, as the application's style does.
+inline QString StyleName(const QStyle* style) {
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) {
+        style = proxy->baseStyle();
+    }
+    return style->name();
+}
+
+// The other of the two styles that the tests draw with, so that a change
+// from it to the given one is seen.
+inline QString OtherStyle(const QString& style) {
+    return style == QLatin1String("fusion") ? QStringLiteral("windows") : QStringLiteral("fusion");
 }
 
 // The weapon selector's entries as it shows them.
