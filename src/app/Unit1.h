@@ -6,6 +6,7 @@
 #include "DInifile.h"
 #include "LineList.h"
 #include "SwingSpeed.h"
+#include "Version.h"
 #include "WeaponFile.h"
 
 #include <QWidget>
@@ -38,6 +39,20 @@ class WeaponCombo;
 //   GroupBox1 to 4     the frames "Weapon", "Additional speed",
 //                      "Attach speed list" and "player"
 // The other labels are captions only.
+// The two credit lines at the window's top right: their names, their designed
+// places in the window (in design pixels) and their whole texts. A long base
+// speed moves them right (ArrangeBaseSpeed).
+struct CreditLine {
+    const char* name;
+    int left;
+    int top;
+    const char* text;
+};
+inline constexpr std::array<CreditLine, 2> kCreditLines = {{
+    {"Label25", 272, 24, "Sovrell " SOVRELL_VERSION},
+    {"Label26", 288, 40, "Stamina for every swing"},
+}};
+
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -108,6 +123,8 @@ class TForm1 : public QWidget {
     void RestoreLastInputs();
     void SaveLastInputs();
 
+    // Label25 and Label26, in the order of kCreditLines.
+    std::array<QLabel*, kCreditLines.size()> creditLabels_{};
     std::string appFolder_;
     sovrell::LineList WeaponList;
     sovrell::WeaponTable weapons_;

@@ -3,9 +3,9 @@
 // follow the system's palette (Unit1Colours.cpp).
 #include "ApplicationStyle.h"
 #include "NumberField.h"
+#include "SpeedGrid.h"
 #include "TextBox.h"
 #include "Unit1.h"
-#include "Version.h"
 #include "WeaponCombo.h"
 #include "WindowFont.h"
 #include "WindowFrame.h"
@@ -57,8 +57,6 @@ QLineEdit* ReadOnlyBox(QWidget* parent) {
     return new TextBox(parent);
 }
 
-constexpr int kGridColumns = 4;
-
 } // namespace
 
 void TForm1::BuildControls() {
@@ -82,11 +80,12 @@ void TForm1::BuildControls() {
     GroupBox4 = at.Make("GroupBox4", 8, 120, 417, 41, new QGroupBox(tr("player"), this));
     // The credit lines keep their whole text as their accessible name (a long
     // base speed may leave room for less of it, see ArrangeBaseSpeed).
-    for (QLabel* credit :
-         {at.Label(this, QStringLiteral("Label25"), 272, 24,
-                   QStringLiteral("Sovrell %1").arg(QLatin1String(SOVRELL_VERSION))),
-          at.Label(this, QStringLiteral("Label26"), 288, 40, tr("Stamina for every swing"))}) {
+    for (std::size_t i = 0; i < kCreditLines.size(); ++i) {
+        const CreditLine& line = kCreditLines[i];
+        QLabel* credit = at.Label(this, QLatin1String(line.name), line.left, line.top,
+                                  QString::fromUtf8(line.text));
         credit->setAccessibleName(credit->text());
+        creditLabels_[i] = credit;
     }
 
     // Weapon
@@ -133,10 +132,9 @@ void TForm1::BuildControls() {
     at.Label(GroupBox4, QStringLiteral("Label20"), 304, 19, tr("Speed"))->setBuddy(Edit17);
     NumberFields = {SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
 
-    // Attach speed list: four columns of four rows, top to bottom, then left to right.
+    // Attach speed list: the grid of speed rows.
     for (int row = 0; row < sovrell::kSpeedRowCount; ++row) {
-        const int column = row / kGridColumns;
-        const int line = row % kGridColumns;
+        const auto [column, line] = sovrell::SpeedRowPlace(row);
         const auto caption =
             QLatin1String(sovrell::SpeedRowText(row).data(),
                           static_cast<qsizetype>(sovrell::SpeedRowText(row).size()));
@@ -174,13 +172,9 @@ void TForm1::ArrangeBaseSpeed() {
     const int numberRight = GroupBox1->x() + Label19->geometry().right() + 1;
     const int frameRight = std::max(designedRight, numberRight + at.Px(6));
     GroupBox1->resize(frameRight - GroupBox1->x(), GroupBox1->height());
-    const struct {
-        const char* name;
-        int left;
-        int top;
-    } credits[] = {{"Label25", 272, 24}, {"Label26", 288, 40}};
-    for (const auto& credit : credits) {
-        auto* label = findChild<QLabel*>(QLatin1String(credit.name), Qt::FindDirectChildrenOnly);
+    for (std::size_t i = 0; i < kCreditLines.size(); ++i) {
+        const CreditLine& credit = kCreditLines[i];
+        QLabel* label = creditLabels_[i];
         const QString whole = label->accessibleName();
         const int designedLeft = at.Px(credit.left);
         const int left = std::max(designedLeft, frameRight + at.Px(7));

@@ -66,5 +66,22 @@ TEST(WindowColours, EveryPaletteKeepsTheNumbersReadable) {
     }
 }
 
+// The grid fills each column top to bottom, then the next to the right.
+TEST(WindowColours, EachRowTakesItsColumnsBackground) {
+    const struct {
+        int row;
+        GridPlace place;
+        Rgb background;
+    } cases[] = {{0, {0, 0}, {166, 202, 240}}, {3, {0, 3}, {166, 202, 240}},
+                 {4, {1, 0}, {192, 220, 192}}, {9, {2, 1}, {0, 128, 128}},
+                 {12, {3, 0}, {0, 128, 0}},    {15, {3, 3}, {0, 128, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        EXPECT_EQ(SpeedRowPlace(c.row).column, c.place.column);
+        EXPECT_EQ(SpeedRowPlace(c.row).line, c.place.line);
+        EXPECT_EQ(RowBackground(c.row), c.background);
+    }
+}
+
 } // namespace
 } // namespace sovrell

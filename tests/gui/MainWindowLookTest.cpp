@@ -24,10 +24,6 @@
 
 namespace {
 
-// The credit lines' whole texts.
-const std::pair<const char*, const char*> kCreditLines[] = {{"Label25", "Sovrell " SOVRELL_VERSION},
-                                                            {"Label26", "Stamina for every swing"}};
-
 sovrell::Rgb ToRgb(const QColor& colour) {
     return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
             static_cast<std::uint8_t>(colour.blue())};
@@ -140,7 +136,7 @@ QStringList Unreadable(TForm1& form) {
     for (std::size_t row = 0; row < form.RequirementBoxes.size(); ++row) {
         QLineEdit* box = form.RequirementBoxes[row];
         const Drawn drawn = drawnBox(box);
-        const sovrell::Rgb designed = sovrell::kColumnBackgrounds[row / 4];
+        const sovrell::Rgb designed = sovrell::RowBackground(static_cast<int>(row));
         const QColor expected =
             Contrast(windowText, drawn.background) >= 3.0                           ? windowText
             : Contrast(white, drawn.background) > Contrast(black, drawn.background) ? white
@@ -547,9 +543,11 @@ class MainWindowLookTest : public QObject {
                                       "0", "123456",      "-1234567", "5"};
         const int positions[] = {0, 1, 2, 3, 4, 5, 6, 0};
         const double scale = form.fontMetrics().height() / 12.0;
-        const QHash<QString, QPoint> designed = {
-            {QStringLiteral("Label25"), QPoint(qRound(272 * scale), qRound(24 * scale))},
-            {QStringLiteral("Label26"), QPoint(qRound(288 * scale), qRound(40 * scale))}};
+        QHash<QString, QPoint> designed;
+        for (const CreditLine& line : kCreditLines) {
+            designed.insert(QLatin1String(line.name),
+                            QPoint(qRound(line.left * scale), qRound(line.top * scale)));
+        }
         for (int i = 0; i < expected.size(); ++i) {
             PickWeapon(form, positions[i]);
             QLabel* label = form.Label19;
@@ -581,7 +579,7 @@ class MainWindowLookTest : public QObject {
             const int edge = qRound(4 * scale);
             QVERIFY2(frame.adjusted(0, 0, -edge, 0).contains(inWindow), qPrintable(expected[i]));
             QVERIFY(frame.width() >= qRound(257 * scale));
-            for (const auto& [name, whole] : kCreditLines) {
+            for (const auto& [name, left, top, whole] : kCreditLines) {
                 const auto* credit = window.Find<QLabel>(QLatin1String(name));
                 const QString where = expected[i] + QLatin1Char(' ') + QLatin1String(name);
                 QVERIFY2(!credit->geometry().intersects(frame), qPrintable(where));
@@ -601,7 +599,7 @@ class MainWindowLookTest : public QObject {
         }
         // Back at a short number, everything stands as designed.
         QCOMPARE(form.GroupBox1->width(), qRound(257 * scale));
-        for (const auto& [name, whole] : kCreditLines) {
+        for (const auto& [name, left, top, whole] : kCreditLines) {
             const auto* credit = window.Find<QLabel>(QLatin1String(name));
             QCOMPARE(credit->text(), QLatin1String(whole));
             QCOMPARE(credit->pos(), designed.value(QLatin1String(name)));
