@@ -101,36 +101,42 @@ void TForm1::BuildControls() {
     Label19->setAccessibleDescription(tr("Base speed"));
     SetBaseSpeedCaption(QStringLiteral("xxx"));
 
-    // Additional speed: the weapon, equipment and accessory additions, and the potion.
-    struct FieldPlace {
-        NumberField** field;
-        const char* name;
+    // The number fields, each with its caption: the stamina in "player"; the
+    // weapon, equipment and accessory additions and the potion in
+    // "Additional speed". In the order of kNumberFields.
+    const struct {
+        QGroupBox* group;
         const char* labelName;
         QString caption;
         int labelLeft;
         int left;
+        int width;
+    } places[] = {
+        {GroupBox4, "Label1", tr("Stamina"), 8, 56, 57},
+        {GroupBox2, "Label21", tr("Weapon"), 8, 56, 41},
+        {GroupBox2, "Label22", tr("Equip"), 104, 152, 41},
+        {GroupBox2, "Label23", tr("Accessory"), 200, 264, 41},
+        {GroupBox2, "Label24", tr("Pot"), 320, 344, 41},
     };
-    const FieldPlace additions[] = {
-        {&SpinEdit3, "SpinEdit3", "Label21", tr("Weapon"), 8, 56},
-        {&SpinEdit4, "SpinEdit4", "Label22", tr("Equip"), 104, 152},
-        {&SpinEdit5, "SpinEdit5", "Label23", tr("Accessory"), 200, 264},
-        {&SpinEdit6, "SpinEdit6", "Label24", tr("Pot"), 320, 344},
-    };
-    for (const auto& place : additions) {
-        QLabel* label =
-            at.Label(GroupBox2, QLatin1String(place.labelName), place.labelLeft, 19, place.caption);
-        *place.field = at.Make(place.name, place.left, 16, 41, 21, new NumberField(5, GroupBox2));
-        label->setBuddy(*place.field);
+    static_assert(std::size(places) == kNumberFields.size());
+    for (std::size_t i = 0; i < kNumberFields.size(); ++i) {
+        const NumberFieldFacts& facts = kNumberFields[i];
+        const auto& place = places[i];
+        QLabel* label = at.Label(place.group, QLatin1String(place.labelName), place.labelLeft, 19,
+                                 place.caption);
+        auto* field = at.Make(facts.name, place.left, 16, place.width, 21,
+                              new NumberField(facts.step, place.group));
+        field->WriteValue(facts.start);
+        label->setBuddy(field);
+        this->*facts.control = field;
+        NumberFields[i] = field;
     }
 
     // player
-    SpinEdit1 = at.Make("SpinEdit1", 56, 16, 57, 21, new NumberField(1, GroupBox4));
-    at.Label(GroupBox4, QStringLiteral("Label1"), 8, 19, tr("Stamina"))->setBuddy(SpinEdit1);
     CheckBox1 = at.Make("CheckBox1", 120, 18, 81, 17, new QCheckBox(tr("Divine Fury"), GroupBox4));
     CheckBox2 = at.Make("CheckBox2", 208, 18, 73, 17, new QCheckBox(tr("Use Pot"), GroupBox4));
     Edit17 = at.Make("Edit17", 352, 16, 57, 20, ReadOnlyBox(GroupBox4));
     at.Label(GroupBox4, QStringLiteral("Label20"), 304, 19, tr("Speed"))->setBuddy(Edit17);
-    NumberFields = {SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
 
     // Attach speed list: the grid of speed rows.
     for (int row = 0; row < sovrell::kSpeedRowCount; ++row) {
