@@ -1,5 +1,6 @@
 #include "NumberField.h"
 
+#include "ApplicationStyle.h"
 #include "IntegerText.h"
 #include "TextBox.h"
 #include "TypedText.h"
@@ -11,33 +12,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QStyleOptionSpinBox>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
-
-// A held button steps again after 400 ms, then every 100 ms; no modifier
-// key makes a step larger.
-class NumberFieldStyle : public QProxyStyle {
-  public:
-    NumberFieldStyle() : QProxyStyle(QApplication::style()->name()) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        switch (hint) {
-        case SH_SpinBox_ClickAutoRepeatThreshold:
-            return 400;
-        case SH_SpinBox_ClickAutoRepeatRate:
-            return 100;
-        case SH_SpinBox_StepModifier:
-            return Qt::NoModifier;
-        default:
-            return QProxyStyle::styleHint(hint, option, widget, returnData);
-        }
-    }
-};
 
 bool IsNumberCharacter(QChar c) {
     return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' ||
@@ -49,9 +29,8 @@ bool IsNumberCharacter(QChar c) {
 NumberField::NumberField(int step, QWidget* parent) : QAbstractSpinBox(parent), step_(step) {
     // The wheel gives no focus (a spin box's default would).
     setFocusPolicy(Qt::StrongFocus);
-    auto* timing = new NumberFieldStyle;
-    timing->setParent(this);
-    setStyle(timing);
+    // The buttons' timing and the steps' size come from the application's style.
+    UseApplicationStyle();
     setButtonSymbols(UpDownArrows);
     setAccelerated(false);
     lineEdit()->setText(QStringLiteral("0"));

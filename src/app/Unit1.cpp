@@ -177,14 +177,12 @@ void TForm1::Recalculate() {
     if (beforeEachPass_) {
         beforeEachPass_(recalculations_);
     }
-    const sovrell::SwingSpeedInputs inputs{.baseSpeed = GetBaseSpeed(ComboBox1->SelectedName()),
-                                           .weaponAdd = SpinEdit3->Value(),
-                                           .equipAdd = SpinEdit4->Value(),
-                                           .accessoryAdd = SpinEdit5->Value(),
-                                           .divineFury = CheckBox1->isChecked(),
-                                           .stamina = SpinEdit1->Value(),
-                                           .potion = SpinEdit6->Value(),
-                                           .usePot = CheckBox2->isChecked()};
+    sovrell::SwingSpeedInputs inputs{.baseSpeed = GetBaseSpeed(ComboBox1->SelectedName()),
+                                     .divineFury = CheckBox1->isChecked(),
+                                     .usePot = CheckBox2->isChecked()};
+    for (const NumberFieldFacts& field : kNumberFields) {
+        inputs.*field.role = (this->*field.control)->Value();
+    }
     const sovrell::SwingSpeedTable table = sovrell::ComputeSwingSpeedTable(inputs);
     for (int row = 0; row < sovrell::kSpeedRowCount; ++row) {
         const auto index = static_cast<std::size_t>(row);
@@ -206,16 +204,16 @@ void TForm1::RestoreLastInputs() {
     }
     ComboBox1->SelectPosition(
         ComboBox1->FindEntry(sovrell::ReadIniText(lines, sovrell::kLastSelectKey)));
-    for (std::size_t i = 0; i < NumberFields.size(); ++i) {
-        NumberFields[i]->WriteValue(sovrell::ReadIniNumber(lines, sovrell::kNumberKeys[i]));
+    for (const NumberFieldFacts& field : kNumberFields) {
+        (this->*field.control)->WriteValue(sovrell::ReadIniNumber(lines, field.settingsKey));
         RaiseHandlerError();
     }
 }
 
 void TForm1::SaveLastInputs() {
     sovrell::SavedInputs inputs{ComboBox1->SelectedName(), {}};
-    for (std::size_t i = 0; i < NumberFields.size(); ++i) {
-        inputs.numbers[i] = NumberFields[i]->Value();
+    for (std::size_t i = 0; i < kNumberFields.size(); ++i) {
+        inputs.numbers[i] = (this->*kNumberFields[i].control)->Value();
     }
     sovrell::SaveLineList(appFolder_ + std::string(sovrell::kSettingsFileName),
                           sovrell::BuildSettingsLines(inputs));

@@ -6,14 +6,17 @@
 #include "DInifile.h"
 #include "LineList.h"
 #include "SwingSpeed.h"
+#include "Version.h"
 #include "WeaponFile.h"
 
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class NumberField;
 class QCheckBox;
@@ -30,6 +33,7 @@ class WeaponCombo;
 //   SpinEdit4          the equipment's speed addition, percent
 //   SpinEdit5          the accessory's speed addition, percent
 //   SpinEdit6          the potion, percent
+//                      (their keys, steps and start values: kNumberFields)
 //   CheckBox1          "Divine Fury"
 //   CheckBox2          "Use Pot": whether the potion counts
 //   Edit1 to Edit16    the stamina each swing delay needs, 1.25 to 5.00 s
@@ -38,6 +42,20 @@ class WeaponCombo;
 //   GroupBox1 to 4     the frames "Weapon", "Additional speed",
 //                      "Attach speed list" and "player"
 // The other labels are captions only.
+// The two credit lines at the window's top right: their names, their designed
+// places in the window (in design pixels) and their whole texts. A long base
+// speed moves them right (ArrangeBaseSpeed).
+struct CreditLine {
+    const char* name;
+    int left;
+    int top;
+    const char* text;
+};
+inline constexpr std::array<CreditLine, 2> kCreditLines = {{
+    {"Label25", 272, 24, "Sovrell " SOVRELL_VERSION},
+    {"Label26", 288, 40, "Stamina for every swing"},
+}};
+
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -73,8 +91,7 @@ class TForm1 : public QWidget {
     QLineEdit* Edit17 = nullptr;
     // Edit1 to Edit16: speed row k (0 to 15) is Edit<k+1>.
     std::array<QLineEdit*, sovrell::kSpeedRowCount> RequirementBoxes{};
-    // The five number fields in the order of the settings file's keys:
-    // SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6.
+    // The five number fields in the order of kNumberFields.
     std::array<NumberField*, sovrell::kNumberKeys.size()> NumberFields{};
 
   protected:
@@ -108,6 +125,8 @@ class TForm1 : public QWidget {
     void RestoreLastInputs();
     void SaveLastInputs();
 
+    // Label25 and Label26, in the order of kCreditLines.
+    std::array<QLabel*, kCreditLines.size()> creditLabels_{};
     std::string appFolder_;
     sovrell::LineList WeaponList;
     sovrell::WeaponTable weapons_;
@@ -122,3 +141,38 @@ class TForm1 : public QWidget {
     // shutting down) reaches it: the close that follows is not the user's.
     bool sessionEnding_ = false;
 };
+
+// The five number fields, in the order in which the settings file writes and
+// restores them: each one's control, its name, what it holds (its member of
+// the swing-speed inputs), its settings key, how far one step moves it, and
+// the value it shows before anything is restored.
+struct NumberFieldFacts {
+    NumberField* TForm1::*control;
+    const char* name;
+    std::int32_t sovrell::SwingSpeedInputs::*role;
+    std::string_view settingsKey;
+    int step;
+    std::int32_t start;
+};
+inline constexpr std::array<NumberFieldFacts, sovrell::kNumberKeys.size()> kNumberFields = {{
+    {&TForm1::SpinEdit1, "SpinEdit1", &sovrell::SwingSpeedInputs::stamina, sovrell::kStaminaKey, 1,
+     0},
+    {&TForm1::SpinEdit3, "SpinEdit3", &sovrell::SwingSpeedInputs::weaponAdd, sovrell::kWeaponAddKey,
+     5, 0},
+    {&TForm1::SpinEdit4, "SpinEdit4", &sovrell::SwingSpeedInputs::equipAdd, sovrell::kEquipAddKey,
+     5, 0},
+    {&TForm1::SpinEdit5, "SpinEdit5", &sovrell::SwingSpeedInputs::accessoryAdd,
+     sovrell::kAccessoryAddKey, 5, 0},
+    {&TForm1::SpinEdit6, "SpinEdit6", &sovrell::SwingSpeedInputs::potion, sovrell::kPotionKey, 5,
+     0},
+}};
+
+// The fields follow the settings file's order of keys.
+static_assert([] {
+    for (std::size_t i = 0; i < kNumberFields.size(); ++i) {
+        if (kNumberFields[i].settingsKey != sovrell::kNumberKeys[i]) {
+            return false;
+        }
+    }
+    return true;
+}());

@@ -37,13 +37,11 @@ void SetColours(QWidget* control,
 // The colours of the active window, also while another window is active (as
 // the system's settings are while the user changes the scheme).
 void TForm1::ApplyColours() {
-    constexpr std::size_t kRowsPerColumn =
-        sovrell::kSpeedRowCount / sovrell::kColumnBackgrounds.size();
     const QPalette& system = palette();
     const QColor windowText = system.color(QPalette::Active, QPalette::WindowText);
-    for (std::size_t row = 0; row < RequirementBoxes.size(); ++row) {
-        const sovrell::Rgb background = sovrell::kColumnBackgrounds[row / kRowsPerColumn];
-        SetColours(RequirementBoxes[row],
+    for (int row = 0; row < sovrell::kSpeedRowCount; ++row) {
+        const sovrell::Rgb background = sovrell::RowBackground(row);
+        SetColours(RequirementBoxes[static_cast<std::size_t>(row)],
                    {{QPalette::Base, ToQColor(background)},
                     {QPalette::Text,
                      ToQColor(sovrell::RequirementTextColour(ToRgb(windowText), background))}});

@@ -1,11 +1,11 @@
 // The window's controls: their kinds, captions, places, sizes and tab order,
 // as designed for a 12-pixel font and scaled to the real one. Their colours
 // follow the system's palette (Unit1Colours.cpp).
-#include "CaptionInFrameStyle.h"
+#include "ApplicationStyle.h"
 #include "NumberField.h"
+#include "SpeedGrid.h"
 #include "TextBox.h"
 #include "Unit1.h"
-#include "Version.h"
 #include "WeaponCombo.h"
 #include "WindowFont.h"
 #include "WindowFrame.h"
@@ -57,11 +57,12 @@ QLineEdit* ReadOnlyBox(QWidget* parent) {
     return new TextBox(parent);
 }
 
-constexpr int kGridColumns = 4;
-
 } // namespace
 
 void TForm1::BuildControls() {
+    // The group boxes' captions in their frames, the number fields' timing
+    // and the weapon list's drop-down come from the application's style.
+    UseApplicationStyle();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sovrell"));
     setWindowFlags(DialogFrameFlags());
@@ -77,18 +78,14 @@ void TForm1::BuildControls() {
     GroupBox3 =
         at.Make("GroupBox3", 8, 168, 417, 129, new QGroupBox(tr("Attach speed list"), this));
     GroupBox4 = at.Make("GroupBox4", 8, 120, 417, 41, new QGroupBox(tr("player"), this));
-    auto* captionInFrame = new CaptionInFrameStyle;
-    captionInFrame->setParent(this);
-    for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) {
-        group->setStyle(captionInFrame);
-    }
     // The credit lines keep their whole text as their accessible name (a long
     // base speed may leave room for less of it, see ArrangeBaseSpeed).
-    for (QLabel* credit :
-         {at.Label(this, QStringLiteral("Label25"), 272, 24,
-                   QStringLiteral("Sovrell %1").arg(QLatin1String(SOVRELL_VERSION))),
-          at.Label(this, QStringLiteral("Label26"), 288, 40, tr("Stamina for every swing"))}) {
+    for (std::size_t i = 0; i < kCreditLines.size(); ++i) {
+        const CreditLine& line = kCreditLines[i];
+        QLabel* credit = at.Label(this, QLatin1String(line.name), line.left, line.top,
+                                  QString::fromUtf8(line.text));
         credit->setAccessibleName(credit->text());
+        creditLabels_[i] = credit;
     }
 
     // Weapon
@@ -104,41 +101,46 @@ void TForm1::BuildControls() {
     Label19->setAccessibleDescription(tr("Base speed"));
     SetBaseSpeedCaption(QStringLiteral("xxx"));
 
-    // Additional speed: the weapon, equipment and accessory additions, and the potion.
-    struct FieldPlace {
-        NumberField** field;
-        const char* name;
+    // The number fields, each with its caption: the stamina in "player"; the
+    // weapon, equipment and accessory additions and the potion in
+    // "Additional speed". In the order of kNumberFields.
+    const struct {
+        QGroupBox* group;
         const char* labelName;
         QString caption;
         int labelLeft;
         int left;
+        int width;
+    } places[] = {
+        {GroupBox4, "Label1", tr("Stamina"), 8, 56, 57},
+        {GroupBox2, "Label21", tr("Weapon"), 8, 56, 41},
+        {GroupBox2, "Label22", tr("Equip"), 104, 152, 41},
+        {GroupBox2, "Label23", tr("Accessory"), 200, 264, 41},
+        {GroupBox2, "Label24", tr("Pot"), 320, 344, 41},
     };
-    const FieldPlace additions[] = {
-        {&SpinEdit3, "SpinEdit3", "Label21", tr("Weapon"), 8, 56},
-        {&SpinEdit4, "SpinEdit4", "Label22", tr("Equip"), 104, 152},
-        {&SpinEdit5, "SpinEdit5", "Label23", tr("Accessory"), 200, 264},
-        {&SpinEdit6, "SpinEdit6", "Label24", tr("Pot"), 320, 344},
-    };
-    for (const auto& place : additions) {
-        QLabel* label =
-            at.Label(GroupBox2, QLatin1String(place.labelName), place.labelLeft, 19, place.caption);
-        *place.field = at.Make(place.name, place.left, 16, 41, 21, new NumberField(5, GroupBox2));
-        label->setBuddy(*place.field);
+    static_assert(std::size(places) == kNumberFields.size());
+    for (std::size_t i = 0; i < kNumberFields.size(); ++i) {
+        const NumberFieldFacts& facts = kNumberFields[i];
+        const auto& place = places[i];
+        QLabel* label = at.Label(place.group, QLatin1String(place.labelName), place.labelLeft, 19,
+                                 place.caption);
+        auto* field = at.Make(facts.name, place.left, 16, place.width, 21,
+                              new NumberField(facts.step, place.group));
+        field->WriteValue(facts.start);
+        label->setBuddy(field);
+        this->*facts.control = field;
+        NumberFields[i] = field;
     }
 
     // player
-    SpinEdit1 = at.Make("SpinEdit1", 56, 16, 57, 21, new NumberField(1, GroupBox4));
-    at.Label(GroupBox4, QStringLiteral("Label1"), 8, 19, tr("Stamina"))->setBuddy(SpinEdit1);
     CheckBox1 = at.Make("CheckBox1", 120, 18, 81, 17, new QCheckBox(tr("Divine Fury"), GroupBox4));
     CheckBox2 = at.Make("CheckBox2", 208, 18, 73, 17, new QCheckBox(tr("Use Pot"), GroupBox4));
     Edit17 = at.Make("Edit17", 352, 16, 57, 20, ReadOnlyBox(GroupBox4));
     at.Label(GroupBox4, QStringLiteral("Label20"), 304, 19, tr("Speed"))->setBuddy(Edit17);
-    NumberFields = {SpinEdit1, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6};
 
-    // Attach speed list: four columns of four rows, top to bottom, then left to right.
+    // Attach speed list: the grid of speed rows.
     for (int row = 0; row < sovrell::kSpeedRowCount; ++row) {
-        const int column = row / kGridColumns;
-        const int line = row % kGridColumns;
+        const auto [column, line] = sovrell::SpeedRowPlace(row);
         const auto caption =
             QLatin1String(sovrell::SpeedRowText(row).data(),
                           static_cast<qsizetype>(sovrell::SpeedRowText(row).size()));
@@ -176,13 +178,9 @@ void TForm1::ArrangeBaseSpeed() {
     const int numberRight = GroupBox1->x() + Label19->geometry().right() + 1;
     const int frameRight = std::max(designedRight, numberRight + at.Px(6));
     GroupBox1->resize(frameRight - GroupBox1->x(), GroupBox1->height());
-    const struct {
-        const char* name;
-        int left;
-        int top;
-    } credits[] = {{"Label25", 272, 24}, {"Label26", 288, 40}};
-    for (const auto& credit : credits) {
-        auto* label = findChild<QLabel*>(QLatin1String(credit.name), Qt::FindDirectChildrenOnly);
+    for (std::size_t i = 0; i < kCreditLines.size(); ++i) {
+        const CreditLine& credit = kCreditLines[i];
+        QLabel* label = creditLabels_[i];
         const QString whole = label->accessibleName();
         const int designedLeft = at.Px(credit.left);
         const int left = std::max(designedLeft, frameRight + at.Px(7));

@@ -1,5 +1,6 @@
 #include "WeaponCombo.h"
 
+#include "ApplicationStyle.h"
 #include "NameEncoding.h"
 #include "SystemCodePage.h"
 #include "TypedText.h"
@@ -8,29 +9,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
-#include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QWheelEvent>
 
 namespace {
 
 constexpr quint64 kNewSearchPauseMs = 500;
-
-// The open list drops down below the selector, at most maxVisibleItems()
-// entries tall, also under styles (Fusion) whose own list would cover the
-// screen.
-class DropDownListStyle : public QProxyStyle {
-  public:
-    DropDownListStyle() : QProxyStyle(QApplication::style()->name()) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_ComboBox_Popup) {
-            return 0;
-        }
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 // Alt+Up, Alt+Down and F4 open the closed list and close the open one, as a
 // drop-down list's keys do on Windows.
@@ -73,10 +57,12 @@ class WeaponListView : public QListView {
     WeaponCombo* combo_;
 };
 
-// The model comes first and the style last: the list and its view are made
-// when first asked for, and each of these steps would otherwise make the
-// default ones only to replace them.
+// The model comes first: the list and its view are made when first asked
+// for, and each of these steps would otherwise make the default ones only to
+// replace them.
 WeaponCombo::WeaponCombo(QWidget* parent) : QComboBox(parent) {
+    // The open list drops down below the selector by the application's style.
+    UseApplicationStyle();
     setEditable(false);
     names_ = new WeaponNamesModel(this);
     setModel(names_);
@@ -87,9 +73,6 @@ WeaponCombo::WeaponCombo(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(NoInsert);
     // The wheel gives no focus (a combo box's default would).
     setFocusPolicy(Qt::StrongFocus);
-    auto* listStyle = new DropDownListStyle;
-    listStyle->setParent(this);
-    setStyle(listStyle);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!programIsSelecting_) {
             emit userChanged();

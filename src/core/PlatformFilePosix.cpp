@@ -345,9 +345,9 @@ std::string ReadWholeFile(const std::string& path) {
 //    file and is reported: the old file is whole.
 // 4. The new file takes the old one's place in one rename, still locked. A
 //    refusal for want of permission (the new file was left by a save from
-//    before the folder became read-only) removes it and writes the existing
-//    file in place (the second fall-back); any other failure removes it and is
-//    reported.
+//    before the folder became read-only) writes the existing file in place
+//    (the second fall-back); any other failure is reported. The new file is
+//    removed where the folder allows it: in a read-only folder it stays.
 // 5. The folder is flushed so that the rename lasts too; a failure there goes
 //    unreported, the new contents being in place already.
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {

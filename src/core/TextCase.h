@@ -1,6 +1,8 @@
-// Comparing text without regard to letter case, as the settings keys and the
-// weapon selector's search by name do: a to z match A to Z, every other byte
-// only itself.
+// Comparing text without regard to letter case as the settings keys are
+// compared, and weapon names that are UTF-8 when the last selected weapon is
+// found again: a to z match A to Z, every other byte only itself. (The weapon
+// selector's search as the user types folds letter case as Unicode does, on
+// the names as shown.)
 #pragma once
 
 #include <string_view>

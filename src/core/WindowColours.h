@@ -4,14 +4,20 @@
 #pragma once
 
 #include "Contrast.h"
+#include "SpeedGrid.h"
 
 #include <array>
 
 namespace sovrell {
 
 // Columns of the speed grid, left to right: sky blue, pale green, teal, green.
-inline constexpr std::array<Rgb, 4> kColumnBackgrounds = {Rgb{166, 202, 240}, Rgb{192, 220, 192},
-                                                          Rgb{0, 128, 128}, Rgb{0, 128, 0}};
+inline constexpr std::array<Rgb, kGridColumnCount> kColumnBackgrounds = {
+    Rgb{166, 202, 240}, Rgb{192, 220, 192}, Rgb{0, 128, 128}, Rgb{0, 128, 0}};
+
+// The background of a speed row's requirement box: its column's.
+constexpr Rgb RowBackground(int row) {
+    return kColumnBackgrounds[static_cast<std::size_t>(SpeedRowPlace(row).column)];
+}
 
 inline constexpr Rgb kBaseSpeedBlue{0, 0, 255};
 

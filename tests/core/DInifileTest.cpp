@@ -70,7 +70,10 @@ TEST(DInifile, TheSavedFileHoldsExactlyTheSixLines) {
     EXPECT_EQ(longBow, "LASTSELECT=Long Bow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\nEQUIPADD=0\r\n"
                        "ACCADD=5\r\nPOTADD=20\r\n");
     EXPECT_EQ(longBow.size(), 83u);
-    EXPECT_EQ(JoinLines(BuildSettingsLines({})).size(), 71u);
+    const std::string empty = JoinLines(BuildSettingsLines({}));
+    EXPECT_EQ(empty, "LASTSELECT=\r\nPCSTAMINA=0\r\nWEAPONADD=0\r\nEQUIPADD=0\r\nACCADD=0\r\n"
+                     "POTADD=0\r\n");
+    EXPECT_EQ(empty.size(), 71u);
 
     const SavedInputs extreme{"\x8B\x7C \"x\"", {-2147483647 - 1, 2147483647, -5, 0, 7}};
     const LineList lines = SplitIntoLines(JoinLines(BuildSettingsLines(extreme)));

@@ -1,10 +1,12 @@
-// Saving on a system whose calls fail where a real disk rarely does. This
-// program is linked with fsync and fstat wrapped (-Wl,--wrap=...), so that a
-// flush can be made to fail for files or for folders, and the status of the
-// new file beside the saved one can be made to fail; every flush is counted by
+// Saving and reading on a system whose calls fail where a real disk rarely
+// does. This program is linked with fsync and fstat wrapped
+// (-Wl,--wrap=...), so that a flush can be made to fail for files or for
+// folders, and the status of an open file (the one to replace, the new one
+// beside it, one being read) can be made to fail; every flush is counted by
 // the kind of entry it was asked for. Saving must flush the new file before it
 // takes the old one's place, and the folder after the rename; a file written
-// in place is flushed too.
+// in place is flushed too. A status that cannot be had is reported with the
+// system's reason, never taken for an entry that is not a regular file.
 #include "FileError.h"
 #include "PlatformFile.h"
 #include "TempFolder.h"
@@ -26,18 +28,18 @@ namespace {
 struct Faults {
     bool failFileFlush = false;
     bool failFolderFlush = false;
-    bool failNewFileStatus = false;
+    const char* failStatusOf = nullptr; // the name of the file whose fstat fails
     int fileFlushes = 0;
     int folderFlushes = 0;
 };
 Faults faults;
 
-bool NamesTheNewFile(int fd) {
+bool IsOpenAs(int fd, std::string_view name) {
     std::array<char, 4096> target{};
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-    return length > 0 &&
-           std::string_view(target.data(), static_cast<std::size_t>(length)).ends_with(".new");
+    return length > 0 && std::string_view(target.data(), static_cast<std::size_t>(length))
+                             .ends_with("/" + std::string(name));
 }
 
 } // namespace
@@ -57,7 +59,7 @@ extern "C" int __wrap_fsync(int fd) {
 }
 
 extern "C" int __wrap_fstat(int fd, struct stat* info) {
-    if (faults.failNewFileStatus && NamesTheNewFile(fd)) {
+    if (faults.failStatusOf != nullptr && IsOpenAs(fd, faults.failStatusOf)) {
         errno = EIO;
         return -1;
     }
@@ -115,11 +117,19 @@ TEST(PlatformFileFault, EachSavePathReportsTheFailureAndKeepsWhatItCan) {
          .folderFlushes = 0},
         // The next save takes over the new file left behind.
         {.name = "the new file's status",
-         .faults = {.failNewFileStatus = true},
+         .faults = {.failStatusOf = "kesp.ini.new"},
          .outcome = "Cannot create file \"{folder}kesp.ini.new\" for saving \"{folder}kesp.ini\". "
                     "Input/output error",
          .contents = "OLD",
          .entries = "kesp.ini kesp.ini.new",
+         .fileFlushes = 0,
+         .folderFlushes = 0},
+        // Refused before the new file is made: nothing is left behind.
+        {.name = "the status of the file to replace",
+         .faults = {.failStatusOf = "kesp.ini"},
+         .outcome = "Cannot write file \"{folder}kesp.ini\". Input/output error",
+         .contents = "OLD",
+         .entries = "kesp.ini",
          .fileFlushes = 0,
          .folderFlushes = 0},
     };
@@ -163,6 +173,21 @@ TEST(PlatformFileFault, EachSavePathReportsTheFailureAndKeepsWhatItCan) {
         }
         EXPECT_EQ(seen, describe(outcome, c.contents, c.entries, c.fileFlushes, c.folderFlushes));
     }
+}
+
+TEST(PlatformFileFault, AFileWhoseStatusCannotBeHadIsNotReadAndSaysWhy) {
+    TempFolder folder;
+    folder.Write("kesp.txt", "Bow,40\r\n");
+    faults = {.failStatusOf = "kesp.txt"};
+    std::string outcome = "read";
+    try {
+        ReadWholeFile(folder.PathOf("kesp.txt"));
+    } catch (const FileError& error) {
+        outcome = error.what();
+    }
+    faults = {};
+    EXPECT_EQ(outcome,
+              "Cannot open file \"" + folder.PathOf("kesp.txt") + "\". Input/output error");
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST(SwingSpeedDifferential, MatchesNativeX87OverTheWholeInputRange) {
         }
         ASSERT_TRUE(table.requirements.has_value()) << "case " << i;
         ASSERT_EQ(*table.requirements, expected.requirements) << "case " << i;
-        ASSERT_EQ(table.attainedRow, AttainedRow(expected.effective, expected.requirements));
+        ASSERT_EQ(table.attainedRow, expected.attainedRow) << "case " << i;
         ++compared;
         withRequirements += expected.requirements[0] > 0 ? 1 : 0;
     }

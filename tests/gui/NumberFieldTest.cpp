@@ -25,7 +25,7 @@ class NumberFieldTest : public QObject {
     QString startStyle_;
 
   private slots:
-    void initTestCase() { startStyle_ = QApplication::style()->name(); }
+    void initTestCase() { startStyle_ = StyleName(QApplication::style()); }
     void cleanup() { QApplication::setStyle(startStyle_); }
 
     void theValueIsTheTextReadAsIntegerText() {
@@ -195,6 +195,37 @@ class NumberFieldTest : public QObject {
         }
         QCOMPARE(at.field->Text(), up ? QStringLiteral("17") : QStringLiteral("7"));
         QCOMPARE(changes.count(), 1);
+    }
+
+    // A style that becomes the application's while the field is shown draws
+    // it from then on, with the same timing, and no modifier enlarges a step
+    // by a click on its buttons.
+    void aChangeOfStyleWhileShownIsFollowed_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("fusion to windows") << "fusion"
+                                           << "windows";
+        QTest::newRow("windows to fusion") << "windows"
+                                           << "fusion";
+    }
+
+    void aChangeOfStyleWhileShownIsFollowed() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QApplication::setStyle(from);
+        FieldWindow at;
+        QCOMPARE(StyleName(at.field->style()), from);
+        QApplication::setStyle(to);
+        const QStyle* style = at.field->style();
+        QCOMPARE(StyleName(style), to);
+        QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, at.field),
+                 400);
+        QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, at.field), 100);
+        QCOMPARE(style->styleHint(QStyle::SH_SpinBox_StepModifier, nullptr, at.field),
+                 int(Qt::NoModifier));
+        QTest::mouseClick(at.field, Qt::LeftButton, Qt::ControlModifier,
+                          ButtonCentre(at.field, QStyle::SC_SpinBoxUp));
+        QCOMPARE(at.field->Text(), QStringLiteral("17"));
     }
 
     // The wheel is no way to step: not over the text, not over the buttons,

@@ -375,7 +375,7 @@ class SettingsTest : public QObject {
         sovrell::testing::UnopenableFile unopenable(path);
         TForm1& form = window.Start();
         window.ExpectOneErrorBoxNaming(path);
-        QCOMPARE(form.ComboBox1->count(), 3);
+        QCOMPARE(ComboEntries(form), (QStringList{"BOW", "Bow", "Long Bow"}));
         QCOMPARE(form.ComboBox1->currentIndex(), -1);
         QCOMPARE(form.Label19->text(), QStringLiteral("xxx"));
         QCOMPARE(form.RecalculationCount(), 0);
@@ -515,12 +515,12 @@ class SettingsTest : public QObject {
         form.ComboBox1->setFocus();
         failing = true;
         QTest::keyClick(form.ComboBox1, Qt::Key_Down); // BOW, 40
-        QCOMPARE(window.dialogs.Take().size(), 1);
+        QCOMPARE(window.dialogs.TakeTexts(), QStringList{"no pass."});
         QCOMPARE(form.Label19->text(), QStringLiteral("40"));
         QCOMPARE(window.RequirementTexts().trimmed(), QString());
 
         PasteText(form.SpinEdit1, QStringLiteral("120"));
-        QCOMPARE(window.dialogs.Take().size(), 1);
+        QCOMPARE(window.dialogs.TakeTexts(), QStringList{"no pass."});
         QCOMPARE(form.SpinEdit1->Text(), QStringLiteral("120"));
         QCOMPARE(window.RequirementTexts().trimmed(), QString());
 

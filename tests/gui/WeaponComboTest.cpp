@@ -4,7 +4,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,15 +20,6 @@ void Type(QWidget* target, const QString& text, quint64 atMs,
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     press.setTimestamp(atMs);
     QApplication::sendEvent(target, &press);
-}
-
-// The name of the style that draws the widget.
-QString DrawnWith(const QWidget* widget) {
-    const QStyle* style = widget->style();
-    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) {
-        style = proxy->baseStyle();
-    }
-    return style->name();
 }
 
 // How many entries the open list shows from top to bottom.
@@ -53,7 +43,7 @@ class WeaponComboTest : public QObject {
     QString startStyle_;
 
   private slots:
-    void initTestCase() { startStyle_ = QApplication::style()->name(); }
+    void initTestCase() { startStyle_ = StyleName(QApplication::style()); }
     void cleanup() { QApplication::setStyle(startStyle_); }
 
     void typingSelectsTheFirstEntryThatBeginsWithTheLetters_data() {
@@ -319,27 +309,35 @@ class WeaponComboTest : public QObject {
         QCOMPARE(changes.count(), 0);
     }
 
+    // Under either style, also when it becomes the application's while the
+    // selector is shown.
     void theOpenListShowsAtMostEightEntries_data() {
         QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("whileShown");
         QTest::addColumn<int>("entries");
         for (const char* style : {"fusion", "windows"}) {
-            for (const int entries : {5, 8, 9, 40}) {
-                QTest::addRow("%s, %d entries", style, entries)
-                    << QString::fromLatin1(style) << entries;
+            for (const bool whileShown : {false, true}) {
+                for (const int entries : {5, 8, 9, 40}) {
+                    QTest::addRow("%s%s, %d entries", style,
+                                  whileShown ? " chosen while shown" : "", entries)
+                        << QString::fromLatin1(style) << whileShown << entries;
+                }
             }
         }
     }
 
     void theOpenListShowsAtMostEightEntries() {
         QFETCH(QString, style);
+        QFETCH(bool, whileShown);
         QFETCH(int, entries);
-        QApplication::setStyle(style);
+        QApplication::setStyle(whileShown ? OtherStyle(style) : style);
         QStringList names;
         for (int i = 1; i <= entries; ++i) {
             names << QStringLiteral("Bow %1").arg(i);
         }
         ComboWindow at(names, 0);
-        QCOMPARE(DrawnWith(at.combo), style);
+        QApplication::setStyle(style);
+        QCOMPARE(StyleName(at.combo->style()), style);
         at.combo->showPopup();
         QAbstractItemView* list = at.combo->view();
         QVERIFY(QTest::qWaitForWindowExposed(list->window()));

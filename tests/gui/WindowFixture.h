@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -52,6 +53,14 @@ class DialogGuard {
 
     // The dialogs shown since the last Take, which the test thereby expects.
     QList<ShownDialog> Take() { return std::exchange(shown_, {}); }
+    // Their messages alone.
+    QStringList TakeTexts() {
+        QStringList texts;
+        for (const ShownDialog& dialog : Take()) {
+            texts << dialog.text;
+        }
+        return texts;
+    }
     // A look without taking: what is still shown here fails the test at the end.
     const QList<ShownDialog>& Shown() const { return shown_; }
 
@@ -131,6 +140,62 @@ class WindowFixture {
         return texts.join(QLatin1Char(' '));
     }
 };
+
+// A weapon file as a user writes one: a comment, names with and without
+// blanks, and a base speed of 0.
+inline const char* const kSampleWeaponFile = "; name and base speed\r\n"
+                                             "Shortbow,30\r\n"
+                                             "\"Long Bow\" 60\r\n"
+                                             "Crossbow,20\r\n"
+                                             "Cannon,0\r\n"
+                                             "Sling,50\r\n";
+
+inline TForm1& StartWithSampleWeapons(WindowFixture& window) {
+    window.folder.Write("kesp.txt", kSampleWeaponFile);
+    return window.Start();
+}
+
+// Selects the entry with the keyboard, as a user does.
+inline void PickWeapon(TForm1& form, int position) {
+    form.ComboBox1->setFocus();
+    int current = form.ComboBox1->currentIndex();
+    if (current < 0) {
+        QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+        current = 0;
+    }
+    while (current < position) {
+        QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+        ++current;
+    }
+    while (current > position) {
+        QTest::keyClick(form.ComboBox1, Qt::Key_Up);
+        --current;
+    }
+}
+
+// The name of the style that draws with this one: the style that a proxy
+// wraps, as the application's style does.
+inline QString StyleName(const QStyle* style) {
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) {
+        style = proxy->baseStyle();
+    }
+    return style->name();
+}
+
+// The other of the two styles that the tests draw with, so that a change
+// from it to the given one is seen.
+inline QString OtherStyle(const QString& style) {
+    return style == QLatin1String("fusion") ? QStringLiteral("windows") : QStringLiteral("fusion");
+}
+
+// The weapon selector's entries as it shows them.
+inline QStringList ComboEntries(const TForm1& form) {
+    QStringList entries;
+    for (int i = 0; i < form.ComboBox1->count(); ++i) {
+        entries << form.ComboBox1->itemText(i);
+    }
+    return entries;
+}
 
 // Replaces the field's whole text as a paste over a selection does.
 inline void PasteText(NumberField* field, const QString& text) {

@@ -6,8 +6,10 @@
 
 #include "SwingSpeed.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace sovrell::testing {
 
@@ -18,6 +20,7 @@ struct ReferencePass {
     std::int64_t adjusted = 0;
     Requirements requirements{};
     std::int64_t effective = 0;
+    std::optional<int> attainedRow;
 };
 
 inline ReferencePass ComputeWithLongDouble(const SwingSpeedInputs& in) {
@@ -49,6 +52,15 @@ inline ReferencePass ComputeWithLongDouble(const SwingSpeedInputs& in) {
         potion = potion + 1;
         const volatile long double raised = potion * static_cast<long double>(in.stamina);
         out.effective = static_cast<std::int64_t>(raised);
+    }
+    // The first row, from the fastest on, whose requirement the stamina meets.
+    if (out.adjusted != 0) {
+        const auto met =
+            std::find_if(out.requirements.begin(), out.requirements.end(),
+                         [&out](std::int32_t required) { return out.effective >= required; });
+        if (met != out.requirements.end()) {
+            out.attainedRow = static_cast<int>(met - out.requirements.begin());
+        }
     }
     return out;
 }

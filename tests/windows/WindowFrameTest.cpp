@@ -103,8 +103,7 @@ class WindowFrameTest : public QObject {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const std::vector<HWND> listed = TaskbarWindows();
-        QCOMPARE(listed.size(), std::size_t{1});
-        QVERIFY(listed.front() == HandleOf(form));
+        QVERIFY(listed == std::vector<HWND>{HandleOf(form)});
         wchar_t title[64] = {};
         QVERIFY(::GetWindowTextW(HandleOf(form), title, 64) > 0);
         QCOMPARE(QString::fromWCharArray(title), QStringLiteral("Sovrell"));
