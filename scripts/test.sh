@@ -3,33 +3,65 @@
 # and pyflakes, builds (warnings are errors)
 # and runs every test: in the developer build, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows build (kesp.exe and the tests, with
-# MinGW-w64 and a static Qt, run under Wine), the Windows release zip and
-# its checks, the Linux release archive (built against Debian 11 with a
-# static Qt) and its checks in Debian 11 and 12 roots without Qt, both
-# releases built twice and compared, the core's tests built for
-# AArch64 Linux and run under QEMU, the swing-speed table compared across these
-# platforms, and the fuzz targets for a bounded time.
+# MinGW-w64 and a static Qt, run under Wine), the core's tests built for
+# AArch64 Linux and run under QEMU, the Windows release zip and its checks,
+# the Linux release archive (built against Debian 11 with a static Qt) and its
+# checks in Debian 11 and 12 roots without Qt, both releases built twice and
+# compared, the swing-speed table compared across these platforms, and the
+# fuzz targets for a bounded time.
+#
+#   scripts/test.sh             every stage, in this order (what CI runs)
+#   scripts/test.sh --quick     format and dev: the quick loop while working
+#   scripts/test.sh STAGE...    only the stages named, in the order above:
+#       format dev asan windows aarch64 windows-release linux-release
+#       reproducible platforms fuzz
+# The platforms stage compares the tables of the dev, windows and aarch64
+# builds, so it needs those (built by their stages, now or before).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+all_stages=(format dev asan windows aarch64 windows-release linux-release reproducible
+            platforms fuzz)
+case "${1:-}" in
+  "") stages=("${all_stages[@]}") ;;
+  --quick) stages=(format dev) ;;
+  *) stages=("$@") ;;
+esac
+for stage in "${stages[@]}"; do
+  if [[ " ${all_stages[*]} " != *" $stage "* ]]; then
+    echo "test: no stage '$stage' (the stages: ${all_stages[*]}; or --quick)" >&2
+    exit 2
+  fi
+done
+# Whether any of the stages named is to run.
+wanted() {
+  local stage
+  for stage in "$@"; do
+    [[ " ${stages[*]} " == *" $stage "* ]] && return 0
+  done
+  return 1
+}
 
 scripts/setup.sh --test
 
 # Every C++ source as clang-format writes it (.clang-format), before any build.
-echo "== format"
-if ! git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror; then
-  echo "format: the files above differ from clang-format's output (clang-format -i FILE)" >&2
-  exit 1
-fi
-# The shell and Python scripts: shellcheck and pyflakes find no fault in them.
-mapfile -t shell_scripts < <(git ls-files '*.sh' .ci/run)
-mapfile -t python_scripts < <(git ls-files '*.py')
-if ! shellcheck "${shell_scripts[@]}"; then
-  echo "format: shellcheck finds the faults above in the shell scripts" >&2
-  exit 1
-fi
-if ! pyflakes3 "${python_scripts[@]}"; then
-  echo "format: pyflakes finds the faults above in the Python scripts" >&2
-  exit 1
+if wanted format; then
+  echo "== format"
+  if ! git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror; then
+    echo "format: the files above differ from clang-format's output (clang-format -i FILE)" >&2
+    exit 1
+  fi
+  # The shell and Python scripts: shellcheck and pyflakes find no fault in them.
+  mapfile -t shell_scripts < <(git ls-files '*.sh' .ci/run)
+  mapfile -t python_scripts < <(git ls-files '*.py')
+  if ! shellcheck "${shell_scripts[@]}"; then
+    echo "format: shellcheck finds the faults above in the shell scripts" >&2
+    exit 1
+  fi
+  if ! pyflakes3 "${python_scripts[@]}"; then
+    echo "format: pyflakes finds the faults above in the Python scripts" >&2
+    exit 1
+  fi
 fi
 
 # What the Linux release needs: its static Qt (built once into the user's
@@ -39,54 +71,75 @@ fi
 # priority, beside the stages below (which leave a core idle at times: under
 # Wine, on the virtual display, while fuzzing), and is waited for before the
 # Linux release.
-linux_log=$(mktemp "${TMPDIR:-/tmp}/sovrell-linux-prerequisites.XXXXXX")
-{
-  scripts/build-qt-linux.sh &&
-    scripts/make-debian-root.sh linux-desktop bullseye &&
-    scripts/make-debian-root.sh linux-desktop bookworm
-} >"$linux_log" 2>&1 &
-linux_prerequisites=$!
-# shellcheck disable=SC2064 # the job and the log of this run
-trap "kill $linux_prerequisites 2>/dev/null; rm -f '$linux_log'" EXIT
+if wanted linux-release reproducible; then
+  linux_log=$(mktemp "${TMPDIR:-/tmp}/sovrell-linux-prerequisites.XXXXXX")
+  {
+    scripts/build-qt-linux.sh &&
+      scripts/make-debian-root.sh linux-desktop bullseye &&
+      scripts/make-debian-root.sh linux-desktop bookworm
+  } >"$linux_log" 2>&1 &
+  linux_prerequisites=$!
+  # shellcheck disable=SC2064 # the job and the log of this run
+  trap "kill $linux_prerequisites 2>/dev/null; rm -f '$linux_log'" EXIT
+fi
 
 # The Qt that the Windows build links: built once into the user's cache
 # folder (about 20 minutes), or unpacked from SOVRELL_QT_WINDOWS_ARCHIVE.
-scripts/build-qt-windows.sh
+if wanted windows windows-release reproducible; then
+  scripts/build-qt-windows.sh
+fi
 
 for preset in dev asan windows aarch64; do
-  echo "== $preset"
-  cmake --preset "$preset"
-  cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  if wanted "$preset"; then
+    echo "== $preset"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+  fi
 done
 
 # The Windows release as users get it, built once (the zip and its checksum)
 # and checked: resources, manifest, guide, checksum, sizes, and that it starts
 # under Wine.
-echo "== windows-release"
-cmake --workflow --preset windows-release
-scripts/check-windows-release.sh
+if wanted windows-release; then
+  echo "== windows-release"
+  cmake --workflow --preset windows-release
+  scripts/check-windows-release.sh
+fi
+
+if wanted linux-release reproducible; then
+  if ! wait "$linux_prerequisites"; then
+    cat "$linux_log" >&2
+    echo "linux-release: the static Qt or a Debian root could not be made (above)" >&2
+    exit 1
+  fi
+  tail -n 3 "$linux_log"
+fi
 
 # The Linux release as users get it: one program file with a static Qt,
-# built against Debian 11 (the first run builds that Qt, about 25 minutes),
-# checked in itself and started in Debian 11 and 12 roots without Qt.
-echo "== linux-release"
-if ! wait "$linux_prerequisites"; then
-  cat "$linux_log" >&2
-  echo "linux-release: the static Qt or a Debian root could not be made (above)" >&2
-  exit 1
+# built against Debian 11, checked in itself and started in Debian 11 and 12
+# roots without Qt.
+if wanted linux-release; then
+  echo "== linux-release"
+  scripts/package-linux.sh
+  scripts/check-linux-release.sh
 fi
-tail -n 3 "$linux_log"
-scripts/package-linux.sh
-scripts/check-linux-release.sh
 
 # Both releases built twice, from two clones in two folders, must be the same
-# bytes (about 4 minutes on 2 idle cores).
-echo "== reproducible"
-scripts/check-reproducible.sh
+# bytes (about 5 minutes on 2 idle cores).
+if wanted reproducible; then
+  echo "== reproducible"
+  scripts/check-reproducible.sh
+fi
 
 # The same swing-speed table, byte for byte, on x86-64, AArch64 and Windows.
-scripts/compare-platforms.sh
+if wanted platforms; then
+  echo "== platforms"
+  scripts/compare-platforms.sh
+fi
 
 # Each fuzz target for a bounded time (SOVRELL_FUZZ_SECONDS, 60 by default).
-scripts/fuzz.sh "${SOVRELL_FUZZ_SECONDS:-60}"
+if wanted fuzz; then
+  echo "== fuzz"
+  scripts/fuzz.sh "${SOVRELL_FUZZ_SECONDS:-60}"
+fi
