@@ -1,9 +1,8 @@
 # Boost (headers only) and GoogleTest, from the system or, when cross-compiling
-# where neither is packaged, from the host's copies:
+# where neither is packaged, from the host's copies (the options in
+# CMakeLists.txt):
 #   SOVRELL_BOOST_INCLUDE_DIR  a folder that holds boost/ (its headers serve any target)
 #   SOVRELL_GTEST_SOURCE_DIR   GoogleTest's sources, built with the project
-set(SOVRELL_BOOST_INCLUDE_DIR "" CACHE PATH "Folder holding the Boost headers, instead of find_package")
-set(SOVRELL_GTEST_SOURCE_DIR "" CACHE PATH "GoogleTest sources to build, instead of find_package")
 
 if(SOVRELL_BOOST_INCLUDE_DIR)
   set(boost_include "${SOVRELL_BOOST_INCLUDE_DIR}")
@@ -21,7 +20,7 @@ else()
   find_package(Boost 1.74 REQUIRED)
 endif()
 
-if(SOVRELL_BUILD_TESTS)
+if(BUILD_TESTING)
   if(SOVRELL_GTEST_SOURCE_DIR)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
