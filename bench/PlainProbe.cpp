@@ -29,10 +29,9 @@ int main(int argc, char* argv[]) {
         control->setGeometry(px(left), px(top), px(width), px(height));
     };
     const auto label = [&px](QWidget* parent, int left, int top, const QString& caption) {
-        auto* label = new QLabel(caption, parent);
-        label->move(px(left), px(top));
-        label->adjustSize();
-        return label;
+        auto* text = new QLabel(caption, parent);
+        text->move(px(left), px(top));
+        text->adjustSize();
     };
     window.setFixedSize(px(433), px(306));
     CentreOnScreen(window);
