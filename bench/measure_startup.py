@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Start-up to the first painted window, and peak memory, of Sovrell against
-a Qt window of one label, on a real X display (Xvfb), in one run: medians of
-several runs each, and their ratios. Also Sovrell with a weapon file of
-100,000 lines. Besides the wall time, the processor time (user and system) of
-each run: on a busy machine it varies less, as it leaves out the waits for a
-processor. On Linux also the instructions of the main thread from the start of
-the process to its exit, counted once by Valgrind's callgrind: the same on
-every run, however busy the machine.
+a Qt window of one label and against a plain window of the same controls (Qt's
+own classes with nothing of ours), on a real X display (Xvfb), in one run:
+medians of several runs each, and their ratios to each of the two. Also
+Sovrell with a weapon file of 100,000 lines. Besides the wall time, the
+processor time (user and system) of each run: on a busy machine it varies
+less, as it leaves out the waits for a processor. On Linux also the
+instructions of the main thread from the start of the process to its exit,
+counted once by Valgrind's callgrind: the same on every run, however busy the
+machine.
 
 With --wine the probes are the Windows ones (.exe), run under Wine in the
 build's own Wine prefix, whose server is kept running throughout.
@@ -73,13 +75,34 @@ def probe(bench, name):
          % (name, bench))
 
 
+def medians(values):
+    return [statistics.median(s[i] for s in values) for i in range(3)]
+
+
+def print_table(samples, instructions, floor_name, runs):
+    """Each program's medians and instructions, and their ratios to the floor's."""
+    floor = medians(samples[floor_name])
+    print("| start-up (%d runs each) | to first paint, median | ratio | processor time, median "
+          "| ratio | peak memory, median | ratio |%s" % (runs, " instructions | ratio |"
+                                                       if instructions else ""))
+    print("| --- | --- | --- | --- | --- | --- | --- |%s" % (" --- | --- |" if instructions else ""))
+    for name, values in samples.items():
+        ms, cpu, mib = medians(values)
+        counted = (" %.1f M | %.2f |" % (instructions[name] / 1e6,
+                                          instructions[name] / instructions[floor_name])
+                   if instructions else "")
+        print("| %s | %.1f ms | %.2f | %.1f ms | %.2f | %.1f MiB | %.2f |%s"
+              % (name, ms, ms / floor[0], cpu, cpu / floor[1], mib, mib / floor[2], counted))
+
+
 def weapon_file(lines):
     return "".join('"Weapon number %d",%d\r\n' % (i, i % 90 + 10) for i in range(lines))
 
 
 def main():
     parser = argparse.ArgumentParser(description="Start-up and peak memory of the window "
-                                     "against a one-label Qt window.")
+                                     "against a one-label Qt window and against its "
+                                     "controls built plainly.")
     parser.add_argument("bench", help="the build folder of the probes")
     parser.add_argument("runs", nargs="?", type=int, default=15, help="runs of each program")
     parser.add_argument("--wine", action="store_true", help="the Windows probes, under Wine")
@@ -117,6 +140,10 @@ def measure(bench, runs, wine, suffix, launcher, env):
             # Qt (6.4) asks Direct3D for the graphics card when it places a
             # plain window, not a dialog; under Wine that starts OpenGL.
             cases["one-label Qt dialog"] = (label, ["--dialog"])
+        plain = os.path.join(work, "plain", "startup_probe_plain" + suffix)
+        os.makedirs(os.path.dirname(plain))
+        shutil.copy(probe(bench, "startup_probe_plain" + suffix), plain)
+        cases["plain window of the same controls"] = (plain, [])
         source = os.path.dirname(os.path.abspath(__file__))
         for name, weapons in (("Sovrell, sample weapon file", None),
                               ("Sovrell, 100,000 weapons", weapon_file(100000))):
@@ -142,9 +169,6 @@ def measure(bench, runs, wine, suffix, launcher, env):
             for name, case in cases.items():
                 samples[name].append(run_once(case, env, launcher))
 
-        def medians(values):
-            return [statistics.median(s[i] for s in values) for i in range(3)]
-
         if wine or shutil.which("valgrind") is None:
             instructions = None
         else:
@@ -152,20 +176,10 @@ def measure(bench, runs, wine, suffix, launcher, env):
                             for name, case in cases.items()}
         # Under Wine the floor is the dialog: Sovrell's window is one there,
         # and a plain window pays for Qt's graphics card query (Direct3D).
-        floor_name = "one-label Qt dialog" if wine else "one-label Qt window"
-        floor = medians(samples[floor_name])
-        print("| start-up (%d runs each) | to first paint, median | ratio | processor time, median "
-              "| ratio | peak memory, median | ratio |%s" % (runs, " instructions | ratio |"
-                                                           if instructions else ""))
-        print("| --- | --- | --- | --- | --- | --- | --- |%s"
-              % (" --- | --- |" if instructions else ""))
-        for name, values in samples.items():
-            ms, cpu, mib = medians(values)
-            counted = (" %.1f M | %.2f |" % (instructions[name] / 1e6,
-                                              instructions[name] / instructions[floor_name])
-                       if instructions else "")
-            print("| %s | %.1f ms | %.2f | %.1f ms | %.2f | %.1f MiB | %.2f |%s"
-                  % (name, ms, ms / floor[0], cpu, cpu / floor[1], mib, mib / floor[2], counted))
+        label_name = "one-label Qt dialog" if wine else "one-label Qt window"
+        for floor_name in (label_name, "plain window of the same controls"):
+            print("\nRatios to the %s:\n" % floor_name)
+            print_table(samples, instructions, floor_name, runs)
     finally:
         if wine:
             end_wine(env, kill=True)

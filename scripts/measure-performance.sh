@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Re-measures the figures of docs/performance.md: the core's pass and lookup,
-# one keystroke in the window, and start-up against a one-label Qt window.
+# one keystroke in the window, and start-up against a one-label Qt window and
+# the same controls built plainly.
 #
 #   scripts/measure-performance.sh [RUNS]
 #   scripts/measure-performance.sh --windows [RUNS]   kesp.exe under Wine: start-up and size
@@ -11,7 +12,8 @@ scripts/setup.sh --test
 if [ "${1:-}" = "--windows" ]; then
   scripts/build-qt-windows.sh
   cmake --preset windows-release
-  cmake --build --preset windows-release --target kesp startup_probe_sovrell startup_probe_label
+  cmake --build --preset windows-release --target kesp startup_probe_sovrell startup_probe_label \
+    startup_probe_plain
   /usr/bin/python3 bench/measure_startup.py build/windows-release "${2:-15}" --wine
   program=build/windows-release/bin/kesp.exe
   stripped=$(mktemp)
