@@ -46,17 +46,7 @@ if use_cached_qt; then
   exit 0
 fi
 
-mkdir -p "$(dirname "$qt_dir")"
-staging=$qt_dir.partial
-if [ -n "${SOVRELL_QT_LINUX_WORK:-}" ]; then
-  work=$SOVRELL_QT_LINUX_WORK
-  mkdir -p "$work"
-  trap 'rm -rf "$staging"' EXIT
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/sovrell-qt-linux.XXXXXX")
-  trap 'rm -rf "$work" "$staging"' EXIT
-fi
-rm -rf "$staging"
+prepare_work SOVRELL_QT_LINUX_WORK
 
 if unpack_qt_archive "$archive" "$staging"; then
   echo "$qt_dir"

@@ -43,21 +43,9 @@ if use_cached_qt; then
   exit 0
 fi
 
-# Everything is put together beside the folder and renamed into place at the
-# end, so that an interrupted run leaves no folder that looks whole.
-mkdir -p "$(dirname "$qt_dir")"
-staging=$qt_dir.partial
 # SOVRELL_QT_WINDOWS_WORK names a folder for the source and the build that is
 # kept, so that a failed build resumes where it stopped.
-if [ -n "${SOVRELL_QT_WINDOWS_WORK:-}" ]; then
-  work=$SOVRELL_QT_WINDOWS_WORK
-  mkdir -p "$work"
-  trap 'rm -rf "$staging"' EXIT
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/sovrell-qt-windows.XXXXXX")
-  trap 'rm -rf "$work" "$staging"' EXIT
-fi
-rm -rf "$staging"
+prepare_work SOVRELL_QT_WINDOWS_WORK
 
 if unpack_qt_archive "$archive" "$staging"; then
   exit 0

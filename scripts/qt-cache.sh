@@ -84,3 +84,23 @@ unpack_qt_archive() {
   rm -rf "$staging"
   return 1
 }
+
+# Sets staging, the folder beside the cache folder where Qt is put together
+# and then renamed into place (an interrupted run leaves no folder that looks
+# whole), and work, the folder for Qt's source and build: the one that the
+# variable named WORK_ENV names, kept so that a failed build resumes where it
+# stopped, else a temporary one. Both go at exit, but a kept work folder.
+prepare_work() {
+  local kept=${!1:-}
+  mkdir -p "$(dirname "$qt_dir")"
+  staging=$qt_dir.partial
+  if [ -n "$kept" ]; then
+    work=$kept
+    mkdir -p "$work"
+    trap 'rm -rf "$staging"' EXIT
+  else
+    work=$(mktemp -d "${TMPDIR:-/tmp}/sovrell-qt.XXXXXX")
+    trap 'rm -rf "$work" "$staging"' EXIT
+  fi
+  rm -rf "$staging"
+}

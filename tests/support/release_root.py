@@ -6,6 +6,7 @@ own session bus and accessibility bus, as a desktop with a screen reader
 gives them. The root itself is never written."""
 import os
 import re
+import shutil
 import tarfile
 import time
 
@@ -67,6 +68,10 @@ class ReleaseRoot:
         """The command that starts the folder's kesp inside the root, and its
         environment."""
         inside = os.path.join("/home/player", os.path.relpath(folder, self.home), "kesp")
+        # Each start gets buses of its own: no socket of an earlier one left.
+        for private in (self.run, self.tmp):
+            shutil.rmtree(private)
+            os.makedirs(private, mode=0o700)
         command = [
             "bwrap", "--ro-bind", self.root, "/", "--dev", "/dev", "--proc", "/proc",
             "--bind", self.tmp, "/tmp", "--tmpfs", "/run", "--tmpfs", "/home",
