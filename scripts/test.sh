@@ -80,7 +80,7 @@ if wanted linux-release reproducible; then
   } >"$linux_log" 2>&1 &
   linux_prerequisites=$!
   # shellcheck disable=SC2064 # the job and the log of this run
-  trap "kill $linux_prerequisites 2>/dev/null; rm -f '$linux_log'" EXIT
+  trap "kill $linux_prerequisites 2>/dev/null || true; rm -f '$linux_log'" EXIT
 fi
 
 # The Qt that the Windows build links: built once into the user's cache
