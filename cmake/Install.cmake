@@ -54,7 +54,7 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME "sovrell-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR}")
+  sovrell_release_name(CPACK_PACKAGE_FILE_NAME windows)
   # The program without its symbols: a release build is linked without them
   # (cmake/WindowsRelease.cmake); any other is stripped here.
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
@@ -62,7 +62,7 @@ if(WIN32)
   endif()
 else()
   set(CPACK_GENERATOR TGZ)
-  set(CPACK_PACKAGE_FILE_NAME "sovrell-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}")
+  sovrell_release_name(CPACK_PACKAGE_FILE_NAME linux)
 endif()
 # Each file in the archives dated by the last commit, and a checksum beside
 # each archive.
