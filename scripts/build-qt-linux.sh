@@ -14,7 +14,7 @@
 #   scripts/build-qt-linux.sh --pack ARCHIVE   (writes the cached Qt to ARCHIVE)
 #
 # The folder is SOVRELL_QT_LINUX_DIR, by default
-# ${XDG_CACHE_HOME:-~/.cache}/sovrell/qt-6.4.2-linux-static-KEY, where KEY is
+# ${XDG_CACHE_HOME:-~/.cache}/sovrell/qt-VERSION-linux-static-KEY, where KEY is
 # a hash of the options and of the root's list (cmake/roots/linux-build.txt).
 # ARCHIVE (or SOVRELL_QT_LINUX_ARCHIVE), a .tar.xz of such a folder, is
 # unpacked instead of building, when it exists and was built the same way.
@@ -23,8 +23,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 project=$PWD
+# shellcheck disable=SC1091 # checked on its own
+source scripts/facts.sh
 
-qt_version=6.4.2
+qt_version=$(fact QT_VERSION)
 options_file=$project/cmake/qt-linux-options.txt
 key_extra=$(printf 'root bullseye\n'; grep -Ev '^[[:space:]]*(#|$)' cmake/roots/linux-build.txt)
 qt_dir_default=qt-$qt_version-linux-static-KEY

@@ -11,11 +11,13 @@
 #
 #   scripts/build-qt-windows.sh [ARCHIVE]
 #   scripts/build-qt-windows.sh --pack ARCHIVE   (writes the cached Qt to ARCHIVE)
+#   scripts/build-qt-windows.sh --folder   (prints the folder when it holds
+#                                           this Qt, else says why and fails)
 #
 # The folder is SOVRELL_QT_WINDOWS_DIR, by default
-# ${XDG_CACHE_HOME:-~/.cache}/sovrell/qt-6.4.2-mingw-w64-static-KEY, where KEY
-# is a hash of the options; cmake/toolchain-windows-qt.cmake (the windows
-# presets) computes the same name. The folder's sovrell-qt-options.txt holds
+# ${XDG_CACHE_HOME:-~/.cache}/sovrell/qt-VERSION-mingw-w64-static-KEY, where
+# KEY is a hash of the options; cmake/toolchain-windows-qt.cmake (the windows
+# presets) asks for it with --folder. The folder's sovrell-qt-options.txt holds
 # the options it was built with: a folder or archive whose options differ is
 # never used. ARCHIVE (or SOVRELL_QT_WINDOWS_ARCHIVE), a .tar.xz of such a
 # folder, is unpacked instead of building, when it exists and its options are
@@ -23,8 +25,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 project=$PWD
+# shellcheck disable=SC1091 # checked on its own
+source scripts/facts.sh
 
-qt_version=6.4.2
+qt_version=$(fact QT_VERSION)
 options_file=$project/cmake/qt-windows-options.txt
 key_extra=
 qt_dir_default=qt-$qt_version-mingw-w64-static-KEY
@@ -36,6 +40,19 @@ source "$project/scripts/qt-cache.sh"
 
 if [ "${1:-}" = "--pack" ]; then
   pack_qt "${2:?--pack needs the archive to write}" qt6-mingw-static
+  exit 0
+fi
+if [ "${1:-}" = "--folder" ]; then
+  if ! holds_qt "$qt_dir"; then
+    echo "No Qt for Windows in $qt_dir: run scripts/build-qt-windows.sh first." >&2
+    exit 1
+  fi
+  if ! has_these_options "$qt_dir"; then
+    echo "The Qt in $qt_dir was built with other options than $options_file:" \
+         "run scripts/build-qt-windows.sh." >&2
+    exit 1
+  fi
+  echo "$qt_dir"
   exit 0
 fi
 archive=${1:-${SOVRELL_QT_WINDOWS_ARCHIVE:-}}

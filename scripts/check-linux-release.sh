@@ -11,8 +11,9 @@
 # user namespaces, to start it in the roots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-version=$(sed -n 's/^project(Sovrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-archive=build/linux-release/sovrell-$version-linux-x86_64.tar.gz
+# shellcheck disable=SC1091 # checked on its own
+source scripts/facts.sh
+archive=$(release_archive linux)
 
 /usr/bin/python3 tests/packaging/linux_release_test.py "$archive" --max-archive-bytes 6000000
 for suite in bullseye bookworm; do

@@ -13,16 +13,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 which=${1:-both}
 commit=$(git rev-parse HEAD)
-version=$(sed -n 's/^project(Sovrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# shellcheck disable=SC1091 # checked on its own
+source scripts/facts.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/sovrell-reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-windows_files=(build/windows-release/sovrell-"$version"-windows-x86_64.zip
-               build/windows-release/sovrell-"$version"-windows-x86_64.zip.sha256
-               build/windows-release/bin/kesp.exe)
-linux_files=(build/linux-release/sovrell-"$version"-linux-x86_64.tar.gz
-             build/linux-release/sovrell-"$version"-linux-x86_64.tar.gz.sha256
-             build/linux-release/bin/kesp)
+windows_zip=$(release_archive windows)
+windows_files=("$windows_zip" "$windows_zip.sha256" build/windows-release/bin/kesp.exe)
+linux_archive=$(release_archive linux)
+linux_files=("$linux_archive" "$linux_archive.sha256" build/linux-release/bin/kesp)
 
 build_in() {
   local folder=$1

@@ -8,15 +8,18 @@
 # inputs beside itself (tests/packaging/windows_zip_test.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-version=$(sed -n 's/^project(Sovrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-zip=build/windows-release/sovrell-$version-windows-x86_64.zip
+# shellcheck disable=SC1091 # checked on its own
+source scripts/facts.sh
+version=$(fact VERSION)
+zip=$(release_archive windows)
 
 # kesp.exe may weigh 10 MB at most, the zip 4.5 MB (docs/performance.md).
 tests/packaging/windows_release_test.py "$zip" LICENSE --max-zip-bytes 4500000 \
   --max-program-bytes 10000000
-# The Wine prefix of the windows preset's tests, when they have set one up,
-# saves setting up another.
-if [ -z "${WINEPREFIX:-}" ] && [ -d build/windows/wineprefix ]; then
-  export WINEPREFIX=$PWD/build/windows/wineprefix
+# The Wine prefix that the windows preset's tests share, when they have set
+# it up, saves setting up another.
+wine_prefix=$(fact WINE_PREFIX)
+if [ -z "${WINEPREFIX:-}" ] && [ -d "$wine_prefix" ]; then
+  export WINEPREFIX=$PWD/$wine_prefix
 fi
 tests/packaging/windows_zip_test.py build/windows-release "$version" --zip "$zip"

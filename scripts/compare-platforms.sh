@@ -7,6 +7,9 @@
 # emulator that its toolchain names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck disable=SC1091 # checked on its own
+source scripts/facts.sh
+wine_prefix=$PWD/$(fact WINE_PREFIX)
 
 out=build/platform-tables
 rm -rf "$out"
@@ -21,8 +24,8 @@ run_table() {
   fi
   local command
   mapfile -t command < "$command_file"
-  # Wine runs in the windows build's own prefix, as its tests do.
-  WINEPREFIX="$PWD/build/windows/wineprefix" WINEDEBUG=-all "${command[@]}" "$2"
+  # Wine runs in the prefix that the windows build's tests share.
+  WINEPREFIX=$wine_prefix WINEDEBUG=-all "${command[@]}" "$2"
 }
 
 run_table dev "$out/x86_64-linux.txt"
