@@ -40,6 +40,14 @@ done
 appstreamcli validate --no-net "$folder/org.sovrell.Sovrell.metainfo.xml" \
   || fail "appstreamcli rejects the metadata"
 
+# The metadata's newest release (listed first) is the program's version.
+# shellcheck disable=SC1091 # checked on its own
+source "$(dirname "$0")/../../scripts/facts.sh"
+newest_release=$(grep -o -m 1 '<release version="[^"]*"' "$folder/org.sovrell.Sovrell.metainfo.xml" \
+                 | cut -d '"' -f 2)
+[ "$newest_release" = "$(fact VERSION)" ] \
+  || fail "the metadata's newest release is '$newest_release', the program's version $(fact VERSION)"
+
 # The metadata names the licence whose text LICENSE holds.
 project_license=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
                   "$folder/org.sovrell.Sovrell.metainfo.xml")
