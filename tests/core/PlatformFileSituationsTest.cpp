@@ -5,6 +5,7 @@
 #include "FileError.h"
 #include "LineList.h"
 #include "PlatformFile.h"
+#include "SituationText.h"
 #include "TempFolder.h"
 #include "UnopenableFile.h"
 #include "UnprivilegedChild.h"
@@ -25,17 +26,15 @@ namespace sovrell {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Escaped;
+using testing::ListedNames;
+using testing::Places;
 using testing::RunAsUnprivilegedUser;
+using testing::Substituted;
 using testing::TempFolder;
 
 const std::string kOld = "OLD\r\n";
 const std::string kNew = "NEW\r\n";
-
-// The program folder and a second folder beside it, both ending in "/".
-struct Places {
-    std::string program;
-    std::string other;
-};
 
 void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -59,14 +58,6 @@ void MakeReadOnlyFolder(const std::string& path) {
 void HoldLock(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ::flock(fd, LOCK_EX);
-}
-
-std::string Escaped(const std::string& bytes) {
-    std::string text;
-    for (char c : bytes) {
-        text += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    }
-    return text;
 }
 
 std::string KindOf(const std::string& path) {
@@ -105,24 +96,7 @@ std::string EntriesOf(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
     }
-    std::sort(names.begin(), names.end());
-    std::string text;
-    for (const auto& name : names) {
-        text += (text.empty() ? "" : " ") + name;
-    }
-    return "[" + text + "]";
-}
-
-std::string Substituted(std::string text, const Places& places) {
-    for (const auto& [key, value] :
-         {std::pair<std::string, std::string>{"{program}", places.program},
-          {"{other}", places.other}}) {
-        for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
-            text.replace(at, key.size(), value);
-            at += value.size();
-        }
-    }
-    return text;
+    return ListedNames(names);
 }
 
 // One situation: how it is set up, then what saving must give. In the texts,

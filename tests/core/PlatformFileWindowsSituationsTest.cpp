@@ -5,6 +5,7 @@
 // refuse new files really refuses them.
 #include "FileError.h"
 #include "PlatformFile.h"
+#include "SituationText.h"
 #include "TempFolder.h"
 #include "WindowsText.h"
 
@@ -23,16 +24,13 @@
 namespace sovrell {
 namespace {
 
+using testing::Escaped;
+using testing::ListedNames;
+using testing::Places;
 using testing::TempFolder;
 
 const std::string kOld = "OLD\r\n";
 const std::string kNew = "NEW\r\n";
-
-// The program folder and a second folder beside it, both ending in "\".
-struct Places {
-    std::string program;
-    std::string other;
-};
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr,
@@ -175,14 +173,6 @@ std::string AccessRulesOf(const std::string& path) {
     return rules;
 }
 
-std::string Escaped(const std::string& bytes) {
-    std::string text;
-    for (char c : bytes) {
-        text += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    }
-    return text;
-}
-
 // The contents and the attributes of the file the path leads to, the
 // attributes as the letters R, H, S and A.
 std::string ContentsAndAttributesOf(const std::string& path) {
@@ -221,25 +211,13 @@ std::string EntriesOf(const std::string& folder) {
         } while (::FindNextFileW(search, &found));
         ::FindClose(search);
     }
-    std::sort(names.begin(), names.end());
-    std::string text;
-    for (const auto& name : names) {
-        text += (text.empty() ? "" : " ") + name;
-    }
-    return "[" + text + "]";
+    return ListedNames(names);
 }
 
-std::string Substituted(std::string text, const Places& places) {
-    for (const auto& [key, value] :
-         {std::pair<std::string, std::string>{"{program}", places.program},
-          {"{other}", places.other},
-          {"{denied}", SystemReason(ERROR_ACCESS_DENIED)}}) {
-        for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
-            text.replace(at, key.size(), value);
-            at += value.size();
-        }
-    }
-    return text;
+// The text with its placeholders filled in; {denied} stands for the system's
+// reason for a refused access.
+std::string FilledIn(const std::string& text, const Places& places) {
+    return testing::Substituted(text, places, {{"{denied}", SystemReason(ERROR_ACCESS_DENIED)}});
 }
 
 // One situation: how it is set up, then what saving must give. In the texts,
@@ -452,8 +430,8 @@ TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
                                  places.other + "kesp.ini"}) {
             ::SetFileAttributesW(WideFromUtf8(name).c_str(), FILE_ATTRIBUTE_NORMAL);
         }
-        EXPECT_EQ(seen, Describe(Substituted(situation.outcome, places),
-                                 Substituted(situation.kind, places), situation.file, "kept",
+        EXPECT_EQ(seen, Describe(FilledIn(situation.outcome, places),
+                                 FilledIn(situation.kind, places), situation.file, "kept",
                                  situation.programEntries, situation.otherEntries));
     }
 }
