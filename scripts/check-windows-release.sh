@@ -12,11 +12,11 @@ version=$(sed -n 's/^project(Sovrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=build/windows-release/sovrell-$version-windows-x86_64.zip
 
 # kesp.exe may weigh 10 MB at most, the zip 4.5 MB (docs/performance.md).
-tests/packaging/windows_release_test.py "$zip" LICENSE --max-zip-bytes 4500000 \
+/usr/bin/python3 -m tests.packaging.windows_release_test "$zip" LICENSE --max-zip-bytes 4500000 \
   --max-program-bytes 10000000
 # The Wine prefix of the windows preset's tests, when they have set one up,
 # saves setting up another.
 if [ -z "${WINEPREFIX:-}" ] && [ -d build/windows/wineprefix ]; then
   export WINEPREFIX=$PWD/build/windows/wineprefix
 fi
-tests/packaging/windows_zip_test.py build/windows-release "$version" --zip "$zip"
+/usr/bin/python3 -m tests.packaging.windows_zip_test build/windows-release --zip "$zip"
