@@ -19,12 +19,12 @@ import subprocess
 import tempfile
 import zipfile
 
-from Xlib import X
-
 from tests.support.facts import release_name
 from tests.support.x_and_wine import (fail, private_display, set_x11_driver, wine_environment,
                                       wine_prefix)
-from tests.support.x_session import Session
+from tests.support.x_session import Session  # says which Python has Xlib, when this one has not
+
+from Xlib import X
 
 # The first weapon of the sample file, picked with the Down key, and 10 typed
 # into the next field: only a program that read its own kesp.txt saves this.
