@@ -88,6 +88,8 @@ def main():
     archive = args.archive
     top = release_name("linux")
     failures.extend(archive_failures(archive, "linux", args.max_archive_bytes))
+    if not os.path.isfile(archive):
+        end_on_failures()
 
     work = os.path.join(os.path.dirname(os.path.abspath(archive)), "linux-release-test")
     subprocess.run(["rm", "-rf", work], check=True)

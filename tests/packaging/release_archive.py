@@ -12,14 +12,17 @@ ARCHIVES = {"linux": (".tar.gz", "archive"), "windows": (".zip", "zip")}
 
 def archive_failures(archive, system, max_bytes=None):
     """What is wrong with the release archive of SYSTEM (linux or windows): a
-    name other than the release's, more than MAX_BYTES (when given), no
-    ARCHIVE.sha256 beside it, or one that does not hold the archive's SHA-256
-    and name as sha256sum writes them. An empty list when nothing is."""
+    name other than the release's, no such file, more than MAX_BYTES (when
+    given), no ARCHIVE.sha256 beside it, or one that does not hold the
+    archive's SHA-256 and name as sha256sum writes them. An empty list when
+    nothing is."""
     extension, called = ARCHIVES[system]
     failures = []
     name = os.path.basename(archive)
     if name != release_name(system) + extension:
         failures.append("the %s is named %s, not %s" % (called, name, release_name(system) + extension))
+    if not os.path.isfile(archive):
+        return failures + ["there is no %s %s" % (called, archive)]
     with open(archive, "rb") as packed:
         archive_bytes = packed.read()
     if max_bytes is not None and len(archive_bytes) > max_bytes:

@@ -335,6 +335,8 @@ def main():
     company = re.sub(r"^Copyright \(c\) [0-9, -]+ ", "", copyright_line)
 
     failures.extend(archive_failures(archive, "windows", args.max_zip_bytes))
+    if not os.path.isfile(archive):
+        end_on_failures()
 
     with zipfile.ZipFile(archive) as contents:
         names = set(contents.namelist())
