@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Start-up to the first painted window, and peak memory, of Sovrell against
 a Qt window of one label and against a plain window of the same controls (Qt's
 own classes with nothing of ours), on a real X display (Xvfb), in one run:
@@ -11,22 +10,25 @@ counted once by Valgrind's callgrind: the same on every run, however busy the
 machine.
 
 With --wine the probes are the Windows ones (.exe), run under Wine in the
-build's own Wine prefix, whose server is kept running throughout.
+Wine prefix that the windows build's tests share (build/windows/wineprefix),
+whose server is kept running throughout.
 
-Usage: measure_startup.py BENCH_BUILD_DIR [RUNS] [--wine]
+Usage (from the clone's root):
+    python3 -m bench.measure_startup BENCH_BUILD_DIR [RUNS] [--wine]
 """
 import argparse
 import os
 import shutil
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
-from x_and_wine import (display_environment, end_wine, fail, private_display,  # noqa: E402
-                        set_x11_driver, wine_environment)
+from tests.support.facts import ROOT, shared_wine_prefix
+from tests.support.x_and_wine import (display_environment, end_wine, fail, private_display,
+                                      set_x11_driver, wine_environment)
+
+PROBES = ("startup_probe_label", "startup_probe_plain", "startup_probe_sovrell")
 
 
 def run_once(case, env, launcher):
@@ -113,7 +115,7 @@ def main():
     launcher = ["wine"] if wine else []
     with private_display() as x_display:
         if wine:
-            env = wine_environment(x_display, os.path.join(bench, "wineprefix"), LC_ALL="C.UTF-8")
+            env = wine_environment(x_display, shared_wine_prefix(), LC_ALL="C.UTF-8")
         else:
             env = display_environment(x_display)
         measure(bench, runs, wine, suffix, launcher, env)
@@ -127,7 +129,10 @@ def measure(bench, runs, wine, suffix, launcher, env):
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # Windows that no window manager manages: with none running, Wine
             # waits 2 s for one to withdraw each managed window as it closes.
-            set_x11_driver(env, Managed="N")
+            # Set for the probes alone: the tests that share the prefix need
+            # their windows managed.
+            for name in PROBES:
+                set_x11_driver(env, program=name + suffix, Managed="N")
             # The server stays for the whole measurement (if one runs already,
             # it serves, and this does nothing).
             subprocess.run(["wineserver", "-p"], env=env)
@@ -144,7 +149,6 @@ def measure(bench, runs, wine, suffix, launcher, env):
         os.makedirs(os.path.dirname(plain))
         shutil.copy(probe(bench, "startup_probe_plain" + suffix), plain)
         cases["plain window of the same controls"] = (plain, [])
-        source = os.path.dirname(os.path.abspath(__file__))
         for name, weapons in (("Sovrell, sample weapon file", None),
                               ("Sovrell, 100,000 weapons", weapon_file(100000))):
             folder = os.path.join(work, str(len(cases)))
@@ -152,7 +156,7 @@ def measure(bench, runs, wine, suffix, launcher, env):
             program = os.path.join(folder, "startup_probe_sovrell" + suffix)
             shutil.copy(probe(bench, "startup_probe_sovrell" + suffix), program)
             if weapons is None:
-                shutil.copy(os.path.join(source, "..", "data", "kesp.txt"), folder)
+                shutil.copy(os.path.join(ROOT, "data", "kesp.txt"), folder)
             else:
                 with open(os.path.join(folder, "kesp.txt"), "w") as out:
                     out.write(weapons)

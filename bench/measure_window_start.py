@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """How long programs take to show their window, and the memory they hold by
 then: each program started RUNS times in turn on a private X display (Xvfb),
 in a folder of its own with the sample weapons, timed from the start to the
@@ -7,21 +6,20 @@ moment its window "Sovrell" can be seen, and its peak resident memory
 the same program, such as the Linux release (static Qt) and the release
 preset (the system's Qt).
 
-Usage: bench/measure_window_start.py PROGRAM [PROGRAM...] [--runs N]
+Usage (from the clone's root):
+    /usr/bin/python3 -m bench.measure_window_start PROGRAM [PROGRAM...] [--runs N]
 """
 import argparse
 import os
 import shutil
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(root, "tests", "support"))
-from x_and_wine import display_environment, private_display  # noqa: E402
-from x_session import Session  # noqa: E402
+from tests.support.facts import ROOT
+from tests.support.x_and_wine import display_environment, private_display
+from tests.support.x_session import Session
 
 
 def peak_memory_kib(pid):
@@ -35,7 +33,7 @@ def peak_memory_kib(pid):
 def one_start(program, session, x_display):
     with tempfile.TemporaryDirectory() as folder:
         shutil.copy(program, folder)
-        shutil.copy(os.path.join(root, "data", "kesp.txt"), folder)
+        shutil.copy(os.path.join(ROOT, "data", "kesp.txt"), folder)
         env = display_environment(x_display, LC_ALL="C.UTF-8")
         start = time.perf_counter()
         child = subprocess.Popen([os.path.join(folder, os.path.basename(program))], env=env,

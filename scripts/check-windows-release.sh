@@ -10,16 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck disable=SC1091 # checked on its own
 source scripts/facts.sh
-version=$(fact VERSION)
 zip=$(release_archive windows)
 
 # kesp.exe may weigh 10 MB at most, the zip 4.5 MB (docs/performance.md).
-tests/packaging/windows_release_test.py "$zip" LICENSE --max-zip-bytes 4500000 \
+/usr/bin/python3 -m tests.packaging.windows_release_test "$zip" LICENSE --max-zip-bytes 4500000 \
   --max-program-bytes 10000000
-# The Wine prefix that the windows preset's tests share, when they have set
-# it up, saves setting up another.
-wine_prefix=$(fact WINE_PREFIX)
-if [ -z "${WINEPREFIX:-}" ] && [ -d "$wine_prefix" ]; then
-  export WINEPREFIX=$PWD/$wine_prefix
-fi
-tests/packaging/windows_zip_test.py build/windows-release "$version" --zip "$zip"
+/usr/bin/python3 -m tests.packaging.windows_zip_test build/windows-release --zip "$zip"

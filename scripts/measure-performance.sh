@@ -14,7 +14,7 @@ if [ "${1:-}" = "--windows" ]; then
   cmake --preset windows-release
   cmake --build --preset windows-release --target kesp startup_probe_sovrell startup_probe_label \
     startup_probe_plain
-  /usr/bin/python3 bench/measure_startup.py build/windows-release "${2:-15}" --wine
+  /usr/bin/python3 -m bench.measure_startup build/windows-release "${2:-15}" --wine
   program=build/windows-release/bin/kesp.exe
   stripped=$(mktemp)
   x86_64-w64-mingw32-strip -o "$stripped" "$program"
@@ -26,4 +26,4 @@ cmake --preset bench
 cmake --build --preset bench
 build/bench/bench/sovrell_core_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 build/bench/bench/sovrell_window_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-python3 bench/measure_startup.py build/bench "${1:-15}"
+python3 -m bench.measure_startup build/bench "${1:-15}"

@@ -1,11 +1,11 @@
-#!/usr/bin/python3
 """Takes the README's screenshots: the window on Linux (build/dev/bin/kesp),
 also under a dark colour scheme (qt6ct's "darker"), and kesp.exe under Wine
-(build/windows/bin/kesp.exe, in that build's Wine prefix), each on a private X
-display, started in a folder of its own with the sample weapons and the same
-inputs, and cropped to the window.
+(build/windows/bin/kesp.exe, in the Wine prefix that the windows build's
+tests share), each on a private X display, started in a folder of its own
+with the sample weapons and the same inputs, and cropped to the window.
 
-Usage: scripts/screenshots.py [OUTPUT_FOLDER]   (docs/ by default)
+Usage (from the clone's root):
+    /usr/bin/python3 -m scripts.screenshots [OUTPUT_FOLDER]   (docs/ by default)
 Needs the dev and windows builds and ImageMagick's import; the dark one needs
 qt6ct (Debian's package), and is skipped without it.
 """
@@ -13,15 +13,13 @@ import argparse
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(root, "tests", "support"))
-from x_and_wine import (display_environment, end_wine, fail, private_display,  # noqa: E402
-                        wine_environment)
-from x_session import Session  # noqa: E402
+from tests.support.facts import ROOT, shared_wine_prefix
+from tests.support.x_and_wine import (display_environment, end_wine, fail, private_display,
+                                      wine_environment)
+from tests.support.x_session import Session
 
 DARK_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
 INPUTS = ("LASTSELECT=Shortbow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\nEQUIPADD=0\r\n"
@@ -36,12 +34,11 @@ def shoot(program, launcher, output, **variables):
     with tempfile.TemporaryDirectory() as folder, private_display() as x_display:
         name = os.path.basename(program)
         shutil.copy(program, folder)
-        shutil.copy(os.path.join(root, "data", "kesp.txt"), folder)
+        shutil.copy(os.path.join(ROOT, "data", "kesp.txt"), folder)
         with open(os.path.join(folder, "kesp.ini"), "w", newline="") as inputs:
             inputs.write(INPUTS)
         if launcher:
-            env = wine_environment(x_display, os.path.join(root, "build", "windows", "wineprefix"),
-                                   LC_ALL="C.UTF-8")
+            env = wine_environment(x_display, shared_wine_prefix(), LC_ALL="C.UTF-8")
         else:
             env = display_environment(x_display, LC_ALL="C.UTF-8")
         env.pop("QT_QPA_PLATFORMTHEME", None)
@@ -78,13 +75,13 @@ def shoot_dark(program, output):
 
 def main():
     parser = argparse.ArgumentParser(description="Takes the README's screenshots.")
-    parser.add_argument("out", nargs="?", default=os.path.join(root, "docs"),
+    parser.add_argument("out", nargs="?", default=os.path.join(ROOT, "docs"),
                         help="the folder to write them to (docs/ by default)")
     out = parser.parse_args().out
-    linux = os.path.join(root, "build", "dev", "bin", "kesp")
+    linux = os.path.join(ROOT, "build", "dev", "bin", "kesp")
     shoot(linux, [], os.path.join(out, "screenshot.png"))
     shoot_dark(linux, os.path.join(out, "screenshot-dark.png"))
-    shoot(os.path.join(root, "build", "windows", "bin", "kesp.exe"), ["wine"],
+    shoot(os.path.join(ROOT, "build", "windows", "bin", "kesp.exe"), ["wine"],
           os.path.join(out, "screenshot-windows.png"))
 
 

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Uses the installed program as a person does, on a real X display (Xvfb):
 starts it from a release folder, picks a weapon and types numbers with the
 keyboard, closes the window as a window manager asks it to, and starts it again
@@ -18,21 +17,20 @@ With --wine WINE the build is one for Windows: kesp.exe runs under Wine, whose
 windows are X windows of their own, so the same keys and the same close
 request reach it through Wine.
 
-Usage: desktop_session_test.py BUILD_DIR [--wine WINE]
-       desktop_session_test.py --archive ARCHIVE --root ROOT
+Usage (from the clone's root):
+    python3 -m tests.e2e.desktop_session_test BUILD_DIR [--wine WINE]
+    python3 -m tests.e2e.desktop_session_test --archive ARCHIVE --root ROOT
 """
 import argparse
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from x_and_wine import (display_environment, end_wine, fail, private_display,  # noqa: E402
-                        wine_environment)
-from x_session import Session  # noqa: E402
-import release_root  # noqa: E402
+from tests.support import release_root
+from tests.support.x_and_wine import (display_environment, end_wine, fail, private_display,
+                                      wine_environment)
+from tests.support.x_session import Session
 
 EXPECTED = (b"LASTSELECT=Shortbow\r\nPCSTAMINA=120\r\nWEAPONADD=10\r\n"
             b"EQUIPADD=0\r\nACCADD=0\r\nPOTADD=20\r\n")
@@ -86,8 +84,8 @@ def main():
             folder = root.unpack(args.archive)
         else:
             folder = os.path.join(work, "Sovrell")
-            subprocess.run(["cmake", "--install", args.build, "--prefix", folder], check=True,
-                           stdout=subprocess.DEVNULL)
+            subprocess.run(["cmake", "--install", os.path.abspath(args.build), "--prefix", folder],
+                           cwd=work, check=True, stdout=subprocess.DEVNULL)
         with private_display() as x_display:
             check_session(folder, x_display, args.wine, root)
         print("desktop session: all checks passed")

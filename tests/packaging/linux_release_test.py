@@ -1,6 +1,5 @@
-#!/usr/bin/python3
-"""The Linux release archive as users get it, checked without starting it: the
-checksum file beside it, the archive's size and its one folder with exactly
+"""The Linux release archive as users get it, checked without starting it: its
+name, the checksum file beside it, its size and its one folder with exactly
 the files a user needs, the guide written for Linux (naming the oldest C
 library it runs on), and kesp read back from the file: one program without
 its symbols that needs from the system only the C library, no symbol newer
@@ -8,15 +7,18 @@ than glibc 2.31, and what every X desktop has (X11 and xcb with their
 extensions, xkbcommon, fontconfig, FreeType, the session manager's libSM and
 libICE): no Qt, no ICU, no C++ run-time, no HarfBuzz, no GLib.
 
-Usage: linux_release_test.py ARCHIVE [--max-archive-bytes N]
+Usage (from the clone's root):
+    python3 -m tests.packaging.linux_release_test ARCHIVE [--max-archive-bytes N]
 """
 import argparse
-import hashlib
 import os
 import re
 import subprocess
 import sys
 import tarfile
+
+from tests.packaging.release_archive import archive_failures
+from tests.support.facts import release_name
 
 # glibc 2.31 (Debian 11, Ubuntu 20.04, openSUSE Leap 15, RHEL 9 has 2.34).
 GLIBC_FLOOR = (2, 31)
@@ -38,6 +40,12 @@ failures = []
 def check(condition, message):
     if not condition:
         failures.append(message)
+
+
+def end_on_failures():
+    """Ends the test with its failures, if there are any."""
+    if failures:
+        sys.exit("FAIL: " + "\nFAIL: ".join(failures))
 
 
 def needed_and_versions(program_path):
@@ -78,25 +86,10 @@ def main():
     parser.add_argument("--max-archive-bytes", type=int, help="the most the archive may weigh")
     args = parser.parse_args()
     archive = args.archive
-    match = re.fullmatch(r"(sovrell-([0-9.]+)-linux-x86_64)\.tar\.gz", os.path.basename(archive))
-    if not match:
-        sys.exit("FAIL: %s is not named like a Linux release archive" % archive)
-    top = match.group(1)
-
-    with open(archive, "rb") as packed:
-        archive_bytes = packed.read()
-    if args.max_archive_bytes is not None:
-        check(len(archive_bytes) <= args.max_archive_bytes,
-              "the archive has %d bytes, more than %d" % (len(archive_bytes), args.max_archive_bytes))
-    checksum_file = archive + ".sha256"
-    if not os.path.isfile(checksum_file):
-        failures.append("no %s beside the archive" % os.path.basename(checksum_file))
-    else:
-        with open(checksum_file, "rb") as checksum:
-            line = checksum.read()
-        expected = ("%s  %s\n" % (hashlib.sha256(archive_bytes).hexdigest(),
-                                  os.path.basename(archive))).encode()
-        check(line == expected, "%s holds %r, not %r" % (checksum_file, line, expected))
+    top = release_name("linux")
+    failures.extend(archive_failures(archive, "linux", args.max_archive_bytes))
+    if not os.path.isfile(archive):
+        end_on_failures()
 
     work = os.path.join(os.path.dirname(os.path.abspath(archive)), "linux-release-test")
     subprocess.run(["rm", "-rf", work], check=True)
@@ -104,8 +97,8 @@ def main():
     with tarfile.open(archive) as tar:
         members = tar.getmembers()
         files = {m.name for m in members if m.isfile()}
-        check({m.name.split("/")[0] for m in members} == {top},
-              "the archive holds more than the one folder %s" % top)
+        tops = {m.name.split("/")[0] for m in members}
+        check(tops == {top}, "the archive holds %s, not the one folder %s" % (sorted(tops), top))
         check(files == {top + "/" + name for name in FILES},
               "the folder holds %s, not %s" % (sorted(files), sorted(FILES)))
         modes = {m.name: m.mode for m in members}
@@ -114,6 +107,9 @@ def main():
                   "%s is not executable for everyone" % program)
         tar.extractall(work)
     folder = os.path.join(work, top)
+    if not os.path.isdir(folder):
+        subprocess.run(["rm", "-rf", work], check=True)
+        end_on_failures()  # nothing more to read without the release's folder
     with open(os.path.join(folder, "README.txt"), "rb") as guide_file:
         guide = guide_file.read()
     check(b"\r\n" not in guide, "README.txt has Windows line ends")
@@ -125,10 +121,9 @@ def main():
     needed = check_program(os.path.join(folder, "kesp"))
     program_bytes = os.path.getsize(os.path.join(folder, "kesp"))
     subprocess.run(["rm", "-rf", work], check=True)
-    if failures:
-        sys.exit("FAIL: " + "\nFAIL: ".join(failures))
+    end_on_failures()
     print("Linux release: kesp %d bytes, the archive %d bytes, needs %s; all checks passed"
-          % (program_bytes, len(archive_bytes), " ".join(needed)))
+          % (program_bytes, os.path.getsize(archive), " ".join(needed)))
 
 
 if __name__ == "__main__":

@@ -1,22 +1,25 @@
-#!/usr/bin/python3
-"""The Windows release zip as users get it, checked without starting it: the
-checksum file beside it, the zip's size and contents, the guide written for
+"""The Windows release zip as users get it, checked without starting it: its
+name, the checksum file beside it, its size and contents, the guide written for
 Windows, and kesp.exe's own header and resources read back from the file: its
 size without symbols, no time stamp, the version resource (what Explorer's
 Properties show), the application manifest that Windows reads at start, and
 the functions it imports, none of which may be newer than the oldest Windows
 that the guide says it runs on (the manifest lists no older one).
 
-Usage: windows_release_test.py ZIP LICENSE [--max-program-bytes N] [--max-zip-bytes N]
+Usage (from the clone's root):
+    python3 -m tests.packaging.windows_release_test ZIP LICENSE [--max-program-bytes N]
+        [--max-zip-bytes N]
 """
 import argparse
-import hashlib
 import os
 import re
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 import zipfile
+
+from tests.packaging.release_archive import archive_failures
+from tests.support.facts import fact, release_name
 
 RT_VERSION = 16
 RT_MANIFEST = 24
@@ -100,6 +103,12 @@ failures = []
 def check(condition, message):
     if not condition:
         failures.append(message)
+
+
+def end_on_failures():
+    """Ends the test with its failures, if there are any."""
+    if failures:
+        sys.exit("FAIL: " + "\nFAIL: ".join(failures))
 
 
 class PortableExecutable:
@@ -320,29 +329,20 @@ def main():
     parser.add_argument("--max-zip-bytes", type=int, help="the most the zip may weigh")
     args = parser.parse_args()
     archive, license_file = args.archive, args.license_file
-    match = re.fullmatch(r"(sovrell-([0-9.]+)-windows-x86_64)\.zip", os.path.basename(archive))
-    if not match:
-        sys.exit("FAIL: %s is not named like a release zip" % archive)
-    top, version = match.groups()
+    top, version = release_name("windows"), fact("VERSION")
     with open(license_file, encoding="utf-8") as license_text:
         copyright_line = next(line.strip() for line in license_text if line.startswith("Copyright"))
     company = re.sub(r"^Copyright \(c\) [0-9, -]+ ", "", copyright_line)
 
-    with open(archive, "rb") as zipped:
-        zip_bytes = zipped.read()
-    if args.max_zip_bytes is not None:
-        check(len(zip_bytes) <= args.max_zip_bytes,
-              "the zip has %d bytes, more than %d" % (len(zip_bytes), args.max_zip_bytes))
-    checksum_file = archive + ".sha256"
-    if not os.path.isfile(checksum_file):
-        failures.append("no %s beside the zip" % os.path.basename(checksum_file))
-    else:
-        with open(checksum_file, "rb") as checksum:
-            line = checksum.read()
-        expected = ("%s  %s\n" % (hashlib.sha256(zip_bytes).hexdigest(), os.path.basename(archive))).encode()
-        check(line == expected, "%s holds %r, not %r" % (checksum_file, line, expected))
+    failures.extend(archive_failures(archive, "windows", args.max_zip_bytes))
+    if not os.path.isfile(archive):
+        end_on_failures()
 
     with zipfile.ZipFile(archive) as contents:
+        names = set(contents.namelist())
+        for file in ("kesp.exe", "README.txt"):
+            check(top + "/" + file in names, "the zip holds no %s/%s" % (top, file))
+        end_on_failures()  # nothing more to read without them
         program = contents.read(top + "/kesp.exe")
         guide = contents.read(top + "/README.txt")
     if args.max_program_bytes is not None:
@@ -377,10 +377,9 @@ def main():
     else:
         check_manifest(resources[(RT_MANIFEST, 1)], version, floor_version)
 
-    if failures:
-        sys.exit("FAIL: " + "\nFAIL: ".join(failures))
+    end_on_failures()
     print("Windows release: kesp.exe %d bytes, the zip %d bytes; all checks passed"
-          % (len(program), len(zip_bytes)))
+          % (len(program), os.path.getsize(archive)))
 
 
 if __name__ == "__main__":

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """The Windows release as a person gets it: the zip that CPack makes of the
 build, unpacked into a folder whose path holds a blank and letters outside
 ASCII, and kesp.exe started from there under Wine on a real X display (Xvfb),
@@ -7,23 +6,25 @@ the guide, and the program no library beside it; the window must stand in the
 middle of the screen with its fixed dialog frame, list the weapons beside the
 program, and save its inputs there when it is closed.
 
-Usage: windows_zip_test.py BUILD_DIR VERSION [--zip ZIP]
-(with --zip, the zip made already, such as the release's, in place of a new one)
+Usage (from the clone's root):
+    python3 -m tests.packaging.windows_zip_test BUILD_DIR [--zip ZIP]
+(with --zip, the zip made already, such as the release's, in place of a new
+one). kesp.exe runs in the Wine prefix that the environment names, else the
+shared one (build/windows/wineprefix).
 """
 import argparse
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from x_and_wine import build_prefix, fail, private_display, set_x11_driver  # noqa: E402
-from x_and_wine import wine_environment  # noqa: E402
-from x_session import Session  # noqa: E402
+from tests.support.facts import release_name
+from tests.support.x_and_wine import (fail, private_display, set_x11_driver, wine_environment,
+                                      wine_prefix)
+from tests.support.x_session import Session  # says which Python has Xlib, when this one has not
 
-from Xlib import X  # noqa: E402
+from Xlib import X
 
 # The first weapon of the sample file, picked with the Down key, and 10 typed
 # into the next field: only a program that read its own kesp.txt saves this.
@@ -35,12 +36,14 @@ MWM_HINTS_FUNCTIONS = 1
 MWM_FUNC_RESIZE, MWM_FUNC_MOVE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 2, 4, 8, 16, 32
 
 
-def make_zip(build, version, work, archive=None):
-    name = "sovrell-%s-windows-x86_64" % version
+def make_zip(build, work, archive=None):
+    name = release_name("windows")
     if archive is None:
         subprocess.run(["cpack", "-G", "ZIP", "--config", os.path.join(build, "CPackConfig.cmake"),
-                        "-B", work], check=True, stdout=subprocess.DEVNULL)
+                        "-B", work], cwd=work, check=True, stdout=subprocess.DEVNULL)
         archive = os.path.join(work, name + ".zip")
+    elif os.path.basename(archive) != name + ".zip":
+        fail("the zip is named %s, not %s.zip" % (os.path.basename(archive), name))
     if not os.path.isfile(archive):
         fail("CPack made no %s.zip: %s" % (name, os.listdir(work)))
     with zipfile.ZipFile(archive) as contents:
@@ -75,17 +78,16 @@ def mwm_functions(session, window):
 def main():
     parser = argparse.ArgumentParser(description="Checks the Windows release zip under Wine.")
     parser.add_argument("build", help="the windows build folder")
-    parser.add_argument("version", help="the program's version, as the zip's name holds it")
     parser.add_argument("--zip", help="the zip made already, such as the release's, "
                         "in place of a new one")
     args = parser.parse_args()
-    build, version = args.build, args.version
+    build = os.path.abspath(args.build)
     given = os.path.abspath(args.zip) if args.zip else None
     if not os.path.isfile(os.path.join(build, "CPackConfig.cmake")):
         fail("%s is no configured build folder (no CPackConfig.cmake)" % build)
     work = tempfile.mkdtemp()
     try:
-        archive, top = make_zip(build, version, work, given)
+        archive, top = make_zip(build, work, given)
         place = os.path.join(work, "Mes Jeux ü", "ゲーム")
         with zipfile.ZipFile(archive) as contents:
             contents.extractall(place)
@@ -93,16 +95,16 @@ def main():
         program = os.path.join(folder, "kesp.exe")
 
         with private_display() as x_display:
-            check_program(work, folder, program, build, x_display)
+            check_program(work, folder, program, x_display)
         print("Windows zip: all checks passed")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
-def check_program(work, folder, program, build, x_display):
-    # A UTF-8 locale lets Wine map the folder's name; the prefix is the
-    # build's own, set up once (its first start takes a minute).
-    env = wine_environment(x_display, build_prefix(build), LC_ALL="C.UTF-8")
+def check_program(work, folder, program, x_display):
+    # A UTF-8 locale lets Wine map the folder's name; the prefix is the one
+    # the tests share, set up once (its first start takes a minute).
+    env = wine_environment(x_display, wine_prefix(), LC_ALL="C.UTF-8")
     # With no window manager Wine draws the frame itself, so that the X
     # window is the whole window, frame and all.
     set_x11_driver(env, Decorated="N")

@@ -10,7 +10,7 @@ import shutil
 import tarfile
 import time
 
-from x_and_wine import fail
+from tests.support.x_and_wine import fail
 
 # A weapon whose name is written in Shift-JIS, as a Japanese Windows writes
 # kesp.txt; under a UTF-8 locale it shows decoded as code page 932.

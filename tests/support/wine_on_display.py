@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Runs a Windows program under Wine on a private X display (Xvfb) and exits
 with the program's exit status.
 
@@ -16,8 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_and_wine import end_wine, private_display, wine_environment  # noqa: E402
+from tests.support.x_and_wine import end_wine, private_display, wine_environment
 
 DESKTOP_SETTINGS = """REGEDIT4
 
@@ -52,11 +50,13 @@ def main():
     if not args.command:
         parser.error("no program to run")
     wine = [args.wine]
+    program = args.command[0]
+    folder = os.path.dirname(os.path.abspath(program)) if os.path.isfile(program) else None
     with private_display() as display:
         env = wine_environment(display)
         if args.desktop:
-            use_own_desktop(wine, args.command[0], env)
-        status = subprocess.run(wine + args.command, env=env).returncode
+            use_own_desktop(wine, program, env)
+        status = subprocess.run(wine + args.command, env=env, cwd=folder).returncode
         # The prefix's Wine server, and the desktop it keeps on this display,
         # end before the display does.
         end_wine(env)

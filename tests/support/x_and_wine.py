@@ -7,6 +7,8 @@ import os
 import subprocess
 import sys
 
+from tests.support.facts import shared_wine_prefix
+
 
 def fail(message):
     """Ends a test or script with its reason."""
@@ -56,16 +58,20 @@ def wine_environment(display, prefix=None, **variables):
     return env
 
 
-def build_prefix(build):
-    """The Wine prefix of a build folder: the one the environment names (the
-    windows test preset names the build's), else the build's own."""
-    return os.environ.get("WINEPREFIX") or os.path.join(os.path.abspath(build), "wineprefix")
+def wine_prefix():
+    """The Wine prefix of the tests: the one the environment names (CTest's
+    Wine tests are given the shared one), else the shared one."""
+    return os.environ.get("WINEPREFIX") or shared_wine_prefix()
 
 
-def set_x11_driver(env, wine="wine", **settings):
-    """Settings of Wine's X11 driver in the prefix, such as Managed="N"."""
+def set_x11_driver(env, wine="wine", program=None, **settings):
+    """Settings of Wine's X11 driver in the prefix, such as Managed="N": for
+    every program, or only for the program file named (such as "probe.exe")."""
+    key = r"HKCU\Software\Wine"
+    if program is not None:
+        key += "\\AppDefaults\\" + program
     for name, value in settings.items():
-        subprocess.run([wine, "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", name,
+        subprocess.run([wine, "reg", "add", key + r"\X11 Driver", "/v", name,
                         "/d", value, "/f"], env=env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 

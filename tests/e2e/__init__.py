@@ -1,0 +1,1 @@
+"""Sessions on a real X display, as a person uses the program."""

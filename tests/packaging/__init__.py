@@ -1,0 +1,1 @@
+"""The release folder, archive and zip as users get them."""
