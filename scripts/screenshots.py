@@ -6,7 +6,7 @@ with the sample weapons and the same inputs, and cropped to the window.
 
 Usage (from the clone's root):
     /usr/bin/python3 -m scripts.screenshots [OUTPUT_FOLDER]   (docs/ by default)
-Needs the dev and windows builds and ImageMagick's import; the dark one needs
+Needs the dev and windows builds; the dark one needs
 qt6ct (Debian's package), and is skipped without it.
 """
 import argparse
@@ -49,8 +49,7 @@ def shoot(program, launcher, output, **variables):
             session = Session(x_display)
             window = session.find_window("Sovrell", timeout=60)
             time.sleep(2)  # the first paint
-            subprocess.run(["import", "-display", x_display, "-window", str(window.id), output],
-                           check=True)
+            session.save_picture(window, output)
             print("wrote", output)
         finally:
             child.kill()

@@ -1,7 +1,10 @@
 """A person at the keyboard of an X display: finds a window by its title,
-gives it the focus, types keys and asks it to close as a window manager does."""
+gives it the focus, types keys and asks it to close as a window manager does;
+and what the window shows, as a PNG picture."""
+import struct
 import sys
 import time
+import zlib
 
 try:
     from Xlib import X, XK, display, error, protocol
@@ -28,6 +31,33 @@ class Session:
                     pass  # gone since the list was read (Wine makes and drops helper windows)
             time.sleep(interval)
         raise RuntimeError("no window titled " + title)
+
+    def save_picture(self, window, path):
+        """Writes what the window shows on the screen to path, as a PNG of 8-bit
+        RGB."""
+        geometry = window.get_geometry()
+        width, height = geometry.width, geometry.height
+        image = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+        # Xvfb's 24-bit screens hold a pixel in 32 bits, blue first.
+        formats = {f.depth: f.bits_per_pixel for f in self.x.display.info.pixmap_formats}
+        if image.depth != 24 or formats.get(24) != 32 or \
+                self.x.display.info.image_byte_order != X.LSBFirst:
+            raise RuntimeError("the display's pixels are not 32-bit BGRX")
+        rows = bytearray()
+        for y in range(height):
+            row = image.data[y * width * 4:(y + 1) * width * 4]
+            rgb = bytearray(width * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]
+            rows += b"\0" + rgb  # no filter
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + \
+                struct.pack(">I", zlib.crc32(kind + data))
+
+        with open(path, "wb") as picture:
+            picture.write(b"\x89PNG\r\n\x1a\n" +
+                          chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                          chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
 
     def focus(self, window):
         window.set_input_focus(X.RevertToParent, X.CurrentTime)
