@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2034 # scripts/qt-cache.sh reads the settings
 # Puts the Qt that the Windows build links into a cache folder outside the
-# clone: Qt 6.4.2's qtbase (Core, Gui, Widgets, Test; the windows and minimal
+# clone: Qt's qtbase, of the QT_VERSION in cmake/facts.txt (Core, Gui,
+# Widgets, Test; the windows and minimal
 # platforms; the Windows styles) as static libraries for 64-bit
 # Windows, built with Debian's MinGW-w64 (POSIX threads) from Debian's own
 # qt6-base source package, the version of the host's Qt tools, which the cross
