@@ -2,8 +2,9 @@
 # shellcheck disable=SC2034,SC2154 # scripts/qt-cache.sh reads the settings and sets the rest
 # Puts the Qt that the Linux release links into a cache folder outside the
 # clone, and prints the folder: Qt's qtbase, of the QT_VERSION in
-# cmake/facts.txt (Core, Gui, Widgets, D-Bus; the xcb platform, the compose and IBus input methods, the Fusion and
-# Windows styles, the accessibility bridge) as static libraries, built from
+# cmake/facts.txt (Core, Gui, Widgets, D-Bus; the xcb platform, the compose
+# and IBus input methods, the Fusion and Windows styles, the accessibility
+# bridge) as static libraries, built from
 # Debian's own qt6-base source with Debian 11's compiler and libraries (a
 # Debian 11 root as the sysroot, cmake/toolchain-linux-floor.cmake), so that
 # the program runs on glibc 2.31 and later, with the options in
