@@ -14,10 +14,9 @@ import argparse
 import os
 import re
 import subprocess
-import sys
 import tarfile
 
-from tests.packaging.release_archive import archive_failures
+from tests.packaging.release_archive import archive_failures, check, end_on_failures, failures
 from tests.support.facts import release_name
 
 # glibc 2.31 (Debian 11, Ubuntu 20.04, openSUSE Leap 15, RHEL 9 has 2.34).
@@ -33,20 +32,6 @@ SYSTEM_LIBRARIES = re.compile(
 FILES = {"kesp", "kesp.txt", "README.txt", "LICENSE", "org.sovrell.Sovrell.metainfo.xml",
          "install-desktop-entry.sh", "icons/sovrell.svg"} | {
     "icons/sovrell-%d.png" % size for size in (16, 24, 32, 48, 64, 128, 256)}
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def end_on_failures():
-    """Ends the test with its failures, if there are any."""
-    if failures:
-        sys.exit("FAIL: " + "\nFAIL: ".join(failures))
-
 
 def needed_and_versions(program_path):
     """The libraries the program names (DT_NEEDED) and the symbol versions it

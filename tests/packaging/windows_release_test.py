@@ -14,11 +14,10 @@ import argparse
 import os
 import re
 import struct
-import sys
 import xml.etree.ElementTree as ElementTree
 import zipfile
 
-from tests.packaging.release_archive import archive_failures
+from tests.packaging.release_archive import archive_failures, check, end_on_failures, failures
 from tests.support.facts import fact, release_name
 
 RT_VERSION = 16
@@ -96,20 +95,6 @@ NEWER_FUNCTIONS = {
     "SetThreadDpiHostingBehavior": windows_10("1803"),
     "GetWindowDpiHostingBehavior": windows_10("1803"),
 }
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def end_on_failures():
-    """Ends the test with its failures, if there are any."""
-    if failures:
-        sys.exit("FAIL: " + "\nFAIL: ".join(failures))
-
 
 class PortableExecutable:
     """The header fields and the resources of a 64-bit PE file."""
