@@ -16,7 +16,7 @@ import re
 import subprocess
 import tarfile
 
-from tests.packaging.release_archive import archive_failures, check, end_on_failures, failures
+from tests.packaging.release_archive import check, check_archive, end_on_failures, failures
 from tests.support.facts import release_name
 
 # glibc 2.31 (Debian 11, Ubuntu 20.04, openSUSE Leap 15, RHEL 9 has 2.34).
@@ -72,9 +72,7 @@ def main():
     args = parser.parse_args()
     archive = args.archive
     top = release_name("linux")
-    failures.extend(archive_failures(archive, "linux", args.max_archive_bytes))
-    if not os.path.isfile(archive):
-        end_on_failures()
+    check_archive(archive, "linux", args.max_archive_bytes)
 
     work = os.path.join(os.path.dirname(os.path.abspath(archive)), "linux-release-test")
     subprocess.run(["rm", "-rf", work], check=True)

@@ -27,23 +27,23 @@ def end_on_failures():
 ARCHIVES = {"linux": (".tar.gz", "archive"), "windows": (".zip", "zip")}
 
 
-def archive_failures(archive, system, max_bytes=None):
-    """What is wrong with the release archive of SYSTEM (linux or windows): a
-    name other than the release's, no such file, more than MAX_BYTES (when
-    given), no ARCHIVE.sha256 beside it, or one that does not hold the
-    archive's SHA-256 and name as sha256sum writes them. An empty list when
-    nothing is."""
+def check_archive(archive, system, max_bytes=None):
+    """Checks the release archive of SYSTEM (linux or windows): the release's
+    name, at most MAX_BYTES (when given), and ARCHIVE.sha256 beside it holding
+    the archive's SHA-256 and name as sha256sum writes them. Ends the test when
+    there is no archive to read further."""
     extension, called = ARCHIVES[system]
-    failures = []
     name = os.path.basename(archive)
-    if name != release_name(system) + extension:
-        failures.append("the %s is named %s, not %s" % (called, name, release_name(system) + extension))
+    expected_name = release_name(system) + extension
+    check(name == expected_name, "the %s is named %s, not %s" % (called, name, expected_name))
     if not os.path.isfile(archive):
-        return failures + ["there is no %s %s" % (called, archive)]
+        failures.append("there is no %s %s" % (called, archive))
+        end_on_failures()
     with open(archive, "rb") as packed:
         archive_bytes = packed.read()
-    if max_bytes is not None and len(archive_bytes) > max_bytes:
-        failures.append("the %s has %d bytes, more than %d" % (called, len(archive_bytes), max_bytes))
+    if max_bytes is not None:
+        check(len(archive_bytes) <= max_bytes,
+              "the %s has %d bytes, more than %d" % (called, len(archive_bytes), max_bytes))
     checksum_file = archive + ".sha256"
     if not os.path.isfile(checksum_file):
         failures.append("no %s beside the %s" % (os.path.basename(checksum_file), called))
@@ -51,6 +51,4 @@ def archive_failures(archive, system, max_bytes=None):
         with open(checksum_file, "rb") as checksum:
             line = checksum.read()
         expected = ("%s  %s\n" % (hashlib.sha256(archive_bytes).hexdigest(), name)).encode()
-        if line != expected:
-            failures.append("%s holds %r, not %r" % (checksum_file, line, expected))
-    return failures
+        check(line == expected, "%s holds %r, not %r" % (checksum_file, line, expected))

@@ -17,7 +17,7 @@ import struct
 import xml.etree.ElementTree as ElementTree
 import zipfile
 
-from tests.packaging.release_archive import archive_failures, check, end_on_failures, failures
+from tests.packaging.release_archive import check, check_archive, end_on_failures, failures
 from tests.support.facts import fact, release_name
 
 RT_VERSION = 16
@@ -319,9 +319,7 @@ def main():
         copyright_line = next(line.strip() for line in license_text if line.startswith("Copyright"))
     company = re.sub(r"^Copyright \(c\) [0-9, -]+ ", "", copyright_line)
 
-    failures.extend(archive_failures(archive, "windows", args.max_zip_bytes))
-    if not os.path.isfile(archive):
-        end_on_failures()
+    check_archive(archive, "windows", args.max_zip_bytes)
 
     with zipfile.ZipFile(archive) as contents:
         names = set(contents.namelist())
