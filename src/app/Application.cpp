@@ -1,12 +1,16 @@
 #include "Application.h"
 
 #include "DString.h"
+#include "DisplayCheck.h"
 #include "Unit1.h"
 #include "WindowFrame.h"
 
 #include <QApplication>
 
 int RunSovrell(int& argc, char** argv, const std::function<void(TForm1&)>& whenShown) {
+    if (!HasDisplayOrSaysWhy(argc, argv)) {
+        return 1;
+    }
     QApplication application(argc, argv);
     SetProgramIcon();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.sovrell.Sovrell"));
