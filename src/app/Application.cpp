@@ -11,7 +11,9 @@ int RunSovrell(int& argc, char** argv, const std::function<void(TForm1&)>& whenS
     if (!HasDisplayOrSaysWhy(argc, argv)) {
         return 1;
     }
+    PlatformStartGuard platformStart;
     QApplication application(argc, argv);
+    platformStart.Release();
     SetProgramIcon();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.sovrell.Sovrell"));
     TForm1 Form1(sovrell::GetAppFolder());

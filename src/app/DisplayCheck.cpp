@@ -1,10 +1,16 @@
 #include "DisplayCheck.h"
 
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
+
+constexpr const char* kWhatItNeeds =
+    "Sovrell is a desktop program: it needs an X11 session (or XWayland in a Wayland "
+    "session).\n";
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -25,6 +31,29 @@ bool PlatformChosen(int argc, char** argv) {
     return false;
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+void ReplaceFatalMessage(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+    if (type != QtFatalMsg) {
+        if (previousHandler != nullptr) {
+            previousHandler(type, context, message);
+        } else {
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        }
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "kesp: the window could not be opened: no graphical display would start "
+                 "(DISPLAY is \"%s\").\n%s"
+                 "Start it from your desktop session (its terminal or its application menu), or "
+                 "set DISPLAY to a running X display that this user may use.\n",
+                 display != nullptr ? display : "", kWhatItNeeds);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 } // namespace
 
 bool HasDisplayOrSaysWhy(int argc, char** argv) {
@@ -36,14 +65,28 @@ bool HasDisplayOrSaysWhy(int argc, char** argv) {
     if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || PlatformChosen(argc, argv)) {
         return true;
     }
-    std::fputs("kesp: there is no graphical display to open the window on: neither DISPLAY nor "
-               "WAYLAND_DISPLAY is set.\n"
-               "Sovrell is a desktop program: it needs an X11 session (or XWayland in a Wayland "
-               "session).\n"
-               "Start it from your desktop session (its terminal or its application menu), or set "
-               "DISPLAY to a running X display (for instance DISPLAY=:0); over SSH, connect with "
-               "ssh -X.\n",
-               stderr);
+    std::fprintf(stderr,
+                 "kesp: there is no graphical display to open the window on: neither DISPLAY nor "
+                 "WAYLAND_DISPLAY is set.\n%s"
+                 "Start it from your desktop session (its terminal or its application menu), or "
+                 "set DISPLAY to a running X display (for instance DISPLAY=:0); over SSH, connect "
+                 "with ssh -X.\n",
+                 kWhatItNeeds);
     return false;
 #endif
+}
+
+PlatformStartGuard::PlatformStartGuard() : previous_(qInstallMessageHandler(ReplaceFatalMessage)) {
+    previousHandler = previous_;
+}
+
+PlatformStartGuard::~PlatformStartGuard() {
+    Release();
+}
+
+void PlatformStartGuard::Release() {
+    if (held_) {
+        qInstallMessageHandler(previous_);
+        held_ = false;
+    }
 }

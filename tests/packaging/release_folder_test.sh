@@ -70,19 +70,24 @@ install_home --folder "$home_folder"
 [ "$(cat "$home_folder/kesp.ini")" = $'[Settings]\nStamina=120' ] \
   || fail "a second run.sh changed kesp.ini"
 
-# Without a display, kesp and run.sh say what is missing and what to do, and
-# fail; kesp writes nothing.
+# Without a display, or with one that cannot be reached, kesp and run.sh say
+# what is missing and what to do, and fail; kesp writes nothing.
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 says() { grep -qF -- "$1" "$work/err" || fail "$2 does not say '$1', but: $(cat "$work/err")"; }
-status=0
-"${no_display[@]}" "$work/chosen/kesp" > "$work/out" 2> "$work/err" || status=$?
-[ "$status" -eq 1 ] || fail "kesp without a display exits with $status, not 1: $(cat "$work/err")"
-for text in 'kesp: there is no graphical display' 'neither DISPLAY nor WAYLAND_DISPLAY is set' \
-            'it needs an X11 session' 'set DISPLAY to a running X display'; do
-  says "$text" "kesp without a display"
+for case in "unset|kesp: there is no graphical display|neither DISPLAY nor WAYLAND_DISPLAY is set" \
+            "unix:9999|kesp: the window could not be opened|DISPLAY is \"unix:9999\""; do
+  IFS='|' read -r display first second <<< "$case"
+  environment=("${no_display[@]}")
+  [ "$display" = unset ] || environment+=(DISPLAY="$display")
+  status=0
+  "${environment[@]}" "$work/chosen/kesp" > "$work/out" 2> "$work/err" || status=$?
+  [ "$status" -eq 1 ] || fail "kesp with DISPLAY $display exits with $status, not 1: $(cat "$work/err")"
+  for text in "$first" "$second" 'it needs an X11 session' 'set DISPLAY to a running X display'; do
+    says "$text" "kesp with DISPLAY $display"
+  done
+  ! grep -qi 'reinstall' "$work/err" || fail "kesp with DISPLAY $display advises reinstalling"
+  [ ! -e "$work/chosen/kesp.ini" ] || fail "kesp with DISPLAY $display wrote kesp.ini"
 done
-! grep -qi 'reinstall' "$work/err" || fail "kesp without a display advises reinstalling"
-[ ! -e "$work/chosen/kesp.ini" ] || fail "kesp without a display wrote kesp.ini"
 status=0
 "${no_display[@]}" bash "$clone/scripts/run.sh" --build-dir "$build" --folder "$work/chosen" \
   > "$work/out" 2> "$work/err" || status=$?
