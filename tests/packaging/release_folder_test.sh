@@ -53,8 +53,10 @@ check_home_folder() {
   [ -x "$at/kesp" ] || fail "run.sh installed a kesp that is not executable"
   cmp -s "$clone/data/kesp.txt" "$at/kesp.txt" || fail "run.sh did not install the sample kesp.txt"
 }
-HOME="$work/user" install_home
+user_entry="$work/user/.local/share/applications/org.sovrell.Sovrell.desktop"
+HOME="$work/user" install_home --desktop-entry
 check_home_folder "$work/user/Sovrell"
+grep -qxF "Path=$work/user/Sovrell" "$user_entry" || fail "run.sh --desktop-entry added no entry for the folder"
 HOME="$work/user" SOVRELL_HOME="$work/chosen" install_home
 check_home_folder "$work/chosen"
 home_folder="$work/a \$folder 'of' mine/Sovrell"
@@ -106,6 +108,9 @@ left=$(find "$home_folder" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
 [ "$left" = "kesp.ini kesp.txt " ] || fail "run.sh --remove left: $left"
 install_home --folder "$work/chosen" --remove
 [ ! -e "$work/chosen" ] || fail "run.sh --remove left $work/chosen"
+HOME="$work/user" install_home --remove
+[ ! -e "$work/user/Sovrell" ] || fail "run.sh --remove left ~/Sovrell"
+[ ! -e "$user_entry" ] || fail "run.sh --remove left the menu entry"
 
 appstreamcli validate --no-net "$folder/org.sovrell.Sovrell.metainfo.xml" \
   || fail "appstreamcli rejects the metadata"
