@@ -8,6 +8,10 @@
 
 namespace {
 
+// Windows and macOS give every program their own display.
+#if !defined(_WIN32) && !defined(__APPLE__)
+#define SOVRELL_NEEDS_DISPLAY_VARIABLES 1
+
 constexpr const char* kWhatItNeeds =
     "Sovrell is a desktop program: it needs an X11 session (or XWayland in a Wayland "
     "session).\n";
@@ -53,11 +57,12 @@ void ReplaceFatalMessage(QtMsgType type, const QMessageLogContext& context,
     std::fflush(stderr);
     std::_Exit(1);
 }
+#endif
 
 } // namespace
 
 bool HasDisplayOrSaysWhy(int argc, char** argv) {
-#if defined(_WIN32) || defined(__APPLE__)
+#ifndef SOVRELL_NEEDS_DISPLAY_VARIABLES
     (void)argc;
     (void)argv;
     return true;
@@ -76,8 +81,13 @@ bool HasDisplayOrSaysWhy(int argc, char** argv) {
 #endif
 }
 
-PlatformStartGuard::PlatformStartGuard() : previous_(qInstallMessageHandler(ReplaceFatalMessage)) {
+PlatformStartGuard::PlatformStartGuard() {
+#ifdef SOVRELL_NEEDS_DISPLAY_VARIABLES
+    previous_ = qInstallMessageHandler(ReplaceFatalMessage);
     previousHandler = previous_;
+#else
+    held_ = false;
+#endif
 }
 
 PlatformStartGuard::~PlatformStartGuard() {

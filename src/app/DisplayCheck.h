@@ -27,6 +27,6 @@ class PlatformStartGuard {
     void Release();
 
   private:
-    QtMessageHandler previous_;
+    QtMessageHandler previous_ = nullptr;
     bool held_ = true;
 };
