@@ -10,10 +10,13 @@
 set -euo pipefail
 
 # Building and running: the compiler, CMake, Ninja, Qt, the Boost headers and
-# the window's font.
+# the window's font. Qt's CMake files look for xkbcommon's headers for a module
+# of Qt's own that Sovrell does not use, and print "Could NOT find XKB" at
+# every configure without them: the small libxkbcommon-dev makes the lookup
+# succeed.
 run_packages=(
   cmake ninja-build g++ pkg-config
-  libboost-dev qt6-base-dev
+  libboost-dev qt6-base-dev libxkbcommon-dev
   fonts-ipafont-gothic
 )
 

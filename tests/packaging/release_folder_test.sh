@@ -4,7 +4,8 @@
 # AppStream metadata whose licence is the one in LICENSE, and a desktop entry
 # that points at the folder wherever it stands, and that GLib's launcher starts
 # there, even with blanks, percent signs, shell characters, backslashes and line
-# breaks in its path.
+# breaks in its path. Checks too the folder that scripts/run.sh installs into,
+# and what kesp and run.sh say when there is no display.
 # Usage: release_folder_test.sh BUILD_DIR [PYTHON]
 set -euo pipefail
 
@@ -36,6 +37,80 @@ DESTDIR="$stage" cmake --install "$build" --prefix /opt/sovrell >/dev/null
 for file in kesp kesp.txt README.txt; do
   [ -e "$stage/opt/sovrell/$file" ] || fail "$file is missing from the staged install"
 done
+
+# scripts/run.sh installs the build into a lasting folder of the user's, with
+# the release's files: by default ~/Sovrell, or $SOVRELL_HOME, or --folder.
+clone=$(cd "$(dirname "$0")/../.." && pwd)
+install_home() {
+  bash "$clone/scripts/run.sh" --build-dir "$build" --no-start "$@" >/dev/null
+}
+check_home_folder() {
+  local at=$1 file
+  for file in kesp kesp.txt README.txt LICENSE org.sovrell.Sovrell.metainfo.xml \
+              install-desktop-entry.sh icons/sovrell.svg icons/sovrell-48.png; do
+    [ -e "$at/$file" ] || fail "$file is missing from the folder run.sh installs into ($at)"
+  done
+  [ -x "$at/kesp" ] || fail "run.sh installed a kesp that is not executable"
+  cmp -s "$clone/data/kesp.txt" "$at/kesp.txt" || fail "run.sh did not install the sample kesp.txt"
+}
+user_entry="$work/user/.local/share/applications/org.sovrell.Sovrell.desktop"
+HOME="$work/user" install_home --desktop-entry
+check_home_folder "$work/user/Sovrell"
+grep -qxF "Path=$work/user/Sovrell" "$user_entry" || fail "run.sh --desktop-entry added no entry for the folder"
+HOME="$work/user" SOVRELL_HOME="$work/chosen" install_home
+check_home_folder "$work/chosen"
+home_folder="$work/a \$folder 'of' mine/Sovrell"
+HOME="$work/user" SOVRELL_HOME="$work/chosen" install_home --folder "$home_folder"
+check_home_folder "$home_folder"
+
+# A second install keeps the weapons the user wrote and the inputs the program
+# saved.
+printf 'Mine,77\r\n' > "$home_folder/kesp.txt"
+printf '[Settings]\nStamina=120\n' > "$home_folder/kesp.ini"
+install_home --folder "$home_folder"
+[ "$(cat "$home_folder/kesp.txt")" = $'Mine,77\r' ] || fail "a second run.sh overwrote kesp.txt"
+[ "$(cat "$home_folder/kesp.ini")" = $'[Settings]\nStamina=120' ] \
+  || fail "a second run.sh changed kesp.ini"
+
+# Without a display, or with one that cannot be reached, kesp and run.sh say
+# what is missing and what to do, and fail; kesp writes nothing.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+says() { grep -qF -- "$1" "$work/err" || fail "$2 does not say '$1', but: $(cat "$work/err")"; }
+for case in "unset|kesp: there is no graphical display|neither DISPLAY nor WAYLAND_DISPLAY is set" \
+            "unix:9999|kesp: the window could not be opened|DISPLAY is \"unix:9999\""; do
+  IFS='|' read -r display first second <<< "$case"
+  environment=("${no_display[@]}")
+  [ "$display" = unset ] || environment+=(DISPLAY="$display")
+  status=0
+  "${environment[@]}" "$work/chosen/kesp" > "$work/out" 2> "$work/err" || status=$?
+  [ "$status" -eq 1 ] || fail "kesp with DISPLAY $display exits with $status, not 1: $(cat "$work/err")"
+  for text in "$first" "$second" 'it needs an X11 session' 'set DISPLAY to a running X display'; do
+    says "$text" "kesp with DISPLAY $display"
+  done
+  ! grep -qi 'reinstall' "$work/err" || fail "kesp with DISPLAY $display advises reinstalling"
+  [ ! -e "$work/chosen/kesp.ini" ] || fail "kesp with DISPLAY $display wrote kesp.ini"
+done
+status=0
+"${no_display[@]}" bash "$clone/scripts/run.sh" --build-dir "$build" --folder "$work/chosen" \
+  > "$work/out" 2> "$work/err" || status=$?
+[ "$status" -eq 1 ] || fail "run.sh without a display exits with $status, not 1"
+for text in 'no graphical display' "Start $work/chosen/kesp from your desktop session" \
+            'set DISPLAY to a running X display'; do
+  says "$text" "run.sh without a display"
+done
+! grep -q '^kesp:' "$work/err" || fail "run.sh started kesp without a display"
+
+# --remove takes the program away and leaves the user's files; a folder with
+# nothing of the user's goes altogether.
+install_home --folder "$home_folder" --remove
+[ -d "$home_folder" ] || fail "run.sh --remove took the folder with the user's files"
+left=$(find "$home_folder" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
+[ "$left" = "kesp.ini kesp.txt " ] || fail "run.sh --remove left: $left"
+install_home --folder "$work/chosen" --remove
+[ ! -e "$work/chosen" ] || fail "run.sh --remove left $work/chosen"
+HOME="$work/user" install_home --remove
+[ ! -e "$work/user/Sovrell" ] || fail "run.sh --remove left ~/Sovrell"
+[ ! -e "$user_entry" ] || fail "run.sh --remove left the menu entry"
 
 appstreamcli validate --no-net "$folder/org.sovrell.Sovrell.metainfo.xml" \
   || fail "appstreamcli rejects the metadata"
