@@ -211,9 +211,9 @@ bool LeadsElsewhere(HANDLE file, const std::wstring& name) {
     }
     const std::wstring final = FinalPath(file);
     const std::size_t nameStart = NameStart(name);
-    const FileHandle folder(::CreateFileW(
-        (nameStart == 0 ? std::wstring(L".") : name.substr(0, nameStart)).c_str(), 0, kShareAll,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const FileHandle folder(
+        ::CreateFileW((nameStart == 0 ? std::wstring(L".") : name.substr(0, nameStart)).c_str(), 0,
+                      kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     std::wstring expected =
         folder.get() != INVALID_HANDLE_VALUE ? FinalPath(folder.get()) : std::wstring();
     if (final.empty() || expected.empty()) {
@@ -294,8 +294,8 @@ std::optional<ExistingFile> CheckFileToReplace(const SaveDeadline& deadline,
     existing.attributes = attributes;
     // Read through a handle of its own: one who may write the file need not
     // be allowed to read its access rules.
-    const FileHandle rules(::CreateFileW(target.c_str(), READ_CONTROL, kShareAll, nullptr,
-                                         OPEN_EXISTING, 0, nullptr));
+    const FileHandle rules(
+        ::CreateFileW(target.c_str(), READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     PSECURITY_DESCRIPTOR security = nullptr;
     if (rules.get() != INVALID_HANDLE_VALUE &&
         ::GetSecurityInfo(rules.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
@@ -399,8 +399,8 @@ HANDLE OpenFileOfItsOwn(const SaveDeadline& deadline, const std::wstring& name,
 // written and flushed, all the while: it goes only once the file is written
 // and flushed, or when the file cannot be opened and stays untouched. A
 // failure part-way leaves the file partly written and the copy whole.
-void WriteInPlace(const SaveDeadline& deadline, const std::wstring& target,
-                  const std::string& path, std::string_view bytes, HANDLE copy) {
+void WriteInPlace(const SaveDeadline& deadline, const std::wstring& target, const std::string& path,
+                  std::string_view bytes, HANDLE copy) {
     const FileHandle file(OpenSharingPatiently(deadline, target, GENERIC_WRITE, 0, OPEN_EXISTING));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
@@ -423,14 +423,12 @@ void WriteInPlace(const SaveDeadline& deadline, const std::wstring& target,
 std::wstring CopyElsewherePath(const std::wstring& target) {
     std::vector<wchar_t> buffer(MAX_PATH + 1);
     for (;;) {
-        const DWORD length =
-            ::GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+        const DWORD length = ::GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
         if (length == 0) {
             return std::wstring();
         }
         if (length < buffer.size()) {
-            return std::wstring(buffer.data(), length) + target.substr(NameStart(target)) +
-                   L".new";
+            return std::wstring(buffer.data(), length) + target.substr(NameStart(target)) + L".new";
         }
         buffer.resize(length + 1);
     }
@@ -495,9 +493,9 @@ RenameRefusal WhyNotRenamed(DWORD error, const std::wstring& target) {
     // The rename adds a name to the folder too. Only trying tells whether the
     // folder takes one (its access rules, a read-only medium); the trial
     // entry goes with its handle, a crash taking it too.
-    const HANDLE trial = ::CreateFileW((target + L".trial").c_str(), GENERIC_WRITE | DELETE, 0,
-                                       nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const HANDLE trial =
+        ::CreateFileW((target + L".trial").c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (trial == INVALID_HANDLE_VALUE) {
         return ::GetLastError() == ERROR_ACCESS_DENIED ? RenameRefusal::kRefused
                                                        : RenameRefusal::kOther;
