@@ -3,6 +3,7 @@
 
 #include "DString.h"
 #include "FileError.h"
+#include "SavePatience.h"
 
 #include <cerrno>
 #include <chrono>
@@ -18,10 +19,6 @@
 namespace sovrell {
 
 namespace {
-
-// How long a save waits for another copy of the program that is saving too.
-constexpr auto kLockPatience = std::chrono::seconds(2);
-constexpr useconds_t kLockRetryMicroseconds = 10000;
 
 // Symbolic links followed before a path counts as a loop, as the system does.
 constexpr int kMaxLinksFollowed = 40;
@@ -186,7 +183,7 @@ std::optional<ExistingFile> OpenFileToReplace(const std::string& path) {
 // Takes the file's exclusive lock without ever waiting for it unboundedly:
 // retried for a short while, then reported. Returns 0 or the error code.
 int LockWithoutHanging(int fd) {
-    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    const SaveDeadline deadline;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             return 0;
@@ -194,10 +191,11 @@ int LockWithoutHanging(int fd) {
         if (errno == EINTR) {
             continue;
         }
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+        if (errno != EWOULDBLOCK || deadline.Passed()) {
             return errno;
         }
-        ::usleep(kLockRetryMicroseconds);
+        ::usleep(static_cast<useconds_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(kSaveRetryInterval).count()));
     }
 }
 
@@ -346,8 +344,9 @@ std::string ReadWholeFile(const std::string& path) {
 // 4. The new file takes the old one's place in one rename, still locked. A
 //    refusal for want of permission (the new file was left by a save from
 //    before the folder became read-only) writes the existing file in place
-//    (the second fall-back); any other failure is reported. The new file is
-//    removed where the folder allows it: in a read-only folder it stays.
+//    (the second fall-back), the new file keeping the whole contents until
+//    then; any other failure is reported. The new file is removed where the
+//    folder allows it: in a read-only folder it stays.
 // 5. The folder is flushed so that the rename lasts too; a failure there goes
 //    unreported, the new contents being in place already.
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
@@ -384,12 +383,15 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     // Renamed while still locked, so that no other copy can empty it first.
     if (::rename(siblingPath.c_str(), target.c_str()) != 0) {
         error = errno;
-        ::unlink(siblingPath.c_str());
         if (existing && IsPermissionError(error)) {
-            // A sibling left from before the folder became read-only.
+            // A sibling left from before the folder became read-only. It holds
+            // the whole new contents until the file is written in place, and
+            // stays where the folder does not let it be removed.
             WriteInPlace(target, *existing, bytes);
+            ::unlink(siblingPath.c_str());
             return;
         }
+        ::unlink(siblingPath.c_str());
         ThrowFileError("Cannot rename file", siblingPath + "\" to \"" + target, error);
     }
     // Make the rename itself durable; the new contents are already in place.

@@ -3,6 +3,7 @@
 #include "PlatformFile.h"
 
 #include "FileError.h"
+#include "SavePatience.h"
 #include "WindowsText.h"
 
 #include <windows.h>
@@ -29,24 +30,22 @@ namespace {
     ThrowFileError(what, path, SystemReason(error));
 }
 
-// How long a save waits for a file that another program holds open.
-constexpr int kSharingRetries = 50;
-constexpr DWORD kSharingRetryMilliseconds = 20;
-
-// Opens a file, retrying for a short, bounded time while another program
+// Opens a file, retrying until the save's deadline while another program
 // holds it open without sharing it; never waits longer.
-HANDLE OpenSharingPatiently(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+HANDLE OpenSharingPatiently(const SaveDeadline& deadline, const std::wstring& path, DWORD access,
+                            DWORD share, DWORD disposition,
                             DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < kSharingRetries; ++attempt) {
-        handle =
+    for (;;) {
+        const HANDLE handle =
             ::CreateFileW(path.c_str(), access, share, nullptr, disposition, attributes, nullptr);
-        if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION) {
-            break;
+        const DWORD error = ::GetLastError();
+        if (handle != INVALID_HANDLE_VALUE || error != ERROR_SHARING_VIOLATION ||
+            deadline.Passed()) {
+            ::SetLastError(error);
+            return handle;
         }
-        ::Sleep(kSharingRetryMilliseconds);
+        ::Sleep(static_cast<DWORD>(kSaveRetryInterval.count()));
     }
-    return handle;
 }
 
 class FileHandle {
@@ -146,14 +145,18 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 // The path of an open file as the system resolves it, without the "\\?\"
-// that the system puts before it; empty when the system cannot tell.
-std::wstring FinalPath(HANDLE file) {
+// that the system puts before it; empty when the system cannot tell, the
+// system's error code then going to *error.
+std::wstring FinalPath(HANDLE file, DWORD* error = nullptr) {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length =
             ::GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) {
+            if (error != nullptr) {
+                *error = ::GetLastError();
+            }
             return std::wstring();
         }
         if (length < buffer.size()) {
@@ -170,15 +173,67 @@ std::wstring FinalPath(HANDLE file) {
     }
 }
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The reason given for a name that leads elsewhere where a file of its own
+// is to be written.
+const char* const kLinkReason = "Is a symbolic link or junction, not a regular file";
+
+// True when the open entry is itself a symbolic link, a junction or another
+// reparse point (opened with FILE_FLAG_OPEN_REPARSE_POINT).
+bool IsReparsePoint(HANDLE entry) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    return ::GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof tag) &&
+           (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool IsLink(const std::wstring& path) {
+    const FileHandle entry(::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                         nullptr));
+    return entry.get() != INVALID_HANDLE_VALUE && IsReparsePoint(entry.get());
+}
+
+// The folder part of a path, with its separator, and the name after it.
+std::size_t NameStart(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/:");
+    return separator == std::wstring::npos ? 0 : separator + 1;
+}
+
+// True when the open file is not the entry of that name itself but what a
+// link of that name leads to. Windows opens the link itself when asked
+// (FILE_FLAG_OPEN_REPARSE_POINT); where a system follows it all the same (as
+// Wine does), the path the file resolves to tells: a file of the folder's own
+// resolves to the folder's resolved path and its name.
+bool LeadsElsewhere(HANDLE file, const std::wstring& name) {
+    if (IsReparsePoint(file)) {
+        return true;
+    }
+    const std::wstring final = FinalPath(file);
+    const std::size_t nameStart = NameStart(name);
+    const FileHandle folder(
+        ::CreateFileW((nameStart == 0 ? std::wstring(L".") : name.substr(0, nameStart)).c_str(), 0,
+                      kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    std::wstring expected =
+        folder.get() != INVALID_HANDLE_VALUE ? FinalPath(folder.get()) : std::wstring();
+    if (final.empty() || expected.empty()) {
+        return false; // cannot tell; the entry itself said it is no link
+    }
+    if (expected.back() != L'\\') {
+        expected.push_back(L'\\');
+    }
+    return !SamePath(final, expected + name.substr(nameStart));
+}
+
 // The file that the path leads to once symbolic links are followed, so that a
 // link stays a link and its target is replaced, in the target's own folder.
 // The path itself when it names the file itself or no file yet. A link whose
-// target cannot be reached is refused: saving would put a file in its place.
+// target cannot be reached, or whose target's path the system cannot give, is
+// refused: saving would put a file in its place.
 std::string FollowLinks(const std::string& path) {
     const std::wstring wide = WideFromUtf8(path);
-    const FileHandle file(
-        ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const FileHandle file(::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         const DWORD attributes = ::GetFileAttributesW(wide.c_str());
@@ -188,18 +243,30 @@ std::string FollowLinks(const std::string& path) {
         }
         return path;
     }
-    const std::wstring final = FinalPath(file.get());
-    if (final.empty() || SamePath(final, FullPath(wide))) {
+    DWORD error = 0;
+    const std::wstring final = FinalPath(file.get(), &error);
+    if (final.empty()) {
+        // A plain file on a volume the system names no path for is saved
+        // under its own path; a link there could only be replaced by a file.
+        if (IsLink(wide)) {
+            ThrowFileError("Cannot write file", path,
+                           "Is a link whose target's path the system cannot give (" +
+                               SystemReason(error) + ")");
+        }
+        return path;
+    }
+    if (SamePath(final, FullPath(wide))) {
         return path;
     }
     return Utf8FromWide(final);
 }
 
 // The file that is to be replaced must be one this program may write: a
-// read-only file, a folder, or a file that another program holds open (after
-// a short wait) is refused before anything is written. Returns what the new
-// file takes over from it; none when there is no file yet.
-std::optional<ExistingFile> CheckFileToReplace(const std::wstring& target,
+// read-only file, a folder, or a file that another program holds open (until
+// the save's deadline) is refused before anything is written. Returns what
+// the new file takes over from it; none when there is no file yet.
+std::optional<ExistingFile> CheckFileToReplace(const SaveDeadline& deadline,
+                                               const std::wstring& target,
                                                const std::string& path) {
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -211,9 +278,8 @@ std::optional<ExistingFile> CheckFileToReplace(const std::wstring& target,
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         ThrowFileError("Cannot write file", path, ERROR_ACCESS_DENIED);
     }
-    const FileHandle probe(OpenSharingPatiently(
-        target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        OPEN_EXISTING));
+    const FileHandle probe(
+        OpenSharingPatiently(deadline, target, GENERIC_WRITE, kShareAll, OPEN_EXISTING));
     if (probe.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
@@ -228,9 +294,8 @@ std::optional<ExistingFile> CheckFileToReplace(const std::wstring& target,
     existing.attributes = attributes;
     // Read through a handle of its own: one who may write the file need not
     // be allowed to read its access rules.
-    const FileHandle rules(::CreateFileW(target.c_str(), READ_CONTROL,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, 0, nullptr));
+    const FileHandle rules(
+        ::CreateFileW(target.c_str(), READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     PSECURITY_DESCRIPTOR security = nullptr;
     if (rules.get() != INVALID_HANDLE_VALUE &&
         ::GetSecurityInfo(rules.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
@@ -259,49 +324,134 @@ DWORD WriteAll(HANDLE file, std::string_view bytes) {
     return 0;
 }
 
-// The new file takes the old one's attributes, then its access rules: as the
-// old file's own, or, where they came from the folder, from the new file's
-// folder. Rules that may not be set leave the new file with its folder's.
-// Returns 0 or the error code of setting the attributes.
-DWORD KeepWhatTheFileHad(HANDLE file, const std::wstring& name, const ExistingFile& existing) {
-    FILE_BASIC_INFO basic{};
-    basic.FileAttributes = (existing.attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-    if (!::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) {
+// Writes everything and flushes it to disk; returns 0 or the error code.
+DWORD WriteAndFlush(HANDLE file, std::string_view bytes) {
+    const DWORD error = WriteAll(file, bytes);
+    if (error == 0 && !::FlushFileBuffers(file)) {
         return ::GetLastError();
     }
-    if (existing.accessRules != nullptr) {
+    return error;
+}
+
+// Marks the open file to go when its handle is closed, where the folder lets
+// it go; where it does not, the file stays.
+void RemoveOpenFile(HANDLE file) {
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    ::SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
+}
+
+// The new file takes the old one's attributes (none but Archive when there is
+// no old one), then its access rules: as the old file's own, or, where they
+// came from the folder, from the new file's folder. What the file system
+// refuses to set is not kept, and the save goes on: the inputs matter more,
+// and a refusal here would keep the window from ever closing. The new file
+// then has Archive alone, and its folder's access rules.
+void KeepWhatTheFileHad(HANDLE file, const std::wstring& name,
+                        const std::optional<ExistingFile>& existing) {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes =
+        ((existing ? existing->attributes : 0) & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+    ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
+    if (existing && existing->accessRules != nullptr) {
         // Named, not through the handle: the handle lets nobody else open the
         // file, and it need not carry the right to change its access rules.
         std::wstring writable = name;
         ::SetNamedSecurityInfoW(writable.data(), SE_FILE_OBJECT,
                                 DACL_SECURITY_INFORMATION |
-                                    (existing.rulesProtected
+                                    (existing->rulesProtected
                                          ? PROTECTED_DACL_SECURITY_INFORMATION
                                          : UNPROTECTED_DACL_SECURITY_INFORMATION),
-                                nullptr, nullptr, existing.accessRules, nullptr);
+                                nullptr, nullptr, existing->accessRules, nullptr);
     }
-    return 0;
 }
 
-// When the new file beside it may not be made or written but the file itself
-// may, the file is written in place: emptied, written and flushed to disk,
-// with nobody else able to open it meanwhile. A failure part-way leaves it
-// partly written.
-void WriteInPlace(const std::wstring& target, const std::string& path, std::string_view bytes) {
-    const FileHandle file(OpenSharingPatiently(target, GENERIC_WRITE, 0, OPEN_EXISTING));
+// Opens a file of its own to write the new contents to, emptied, with nobody
+// else able to open it while it is written: "<name>.new" beside the saved
+// file, or the copy that a file written in place keeps. It is opened without
+// following a link and without emptying what it finds, so that an entry of
+// that name that leads elsewhere (a symbolic link, a junction) is refused
+// with its target untouched. Another copy of the program holding it is
+// waited for until the deadline. Returns the handle, or INVALID_HANDLE_VALUE
+// with the error code in *error.
+HANDLE OpenFileOfItsOwn(const SaveDeadline& deadline, const std::wstring& name,
+                        const std::string& forMessage, DWORD* error) {
+    FileHandle file(OpenSharingPatiently(deadline, name, GENERIC_WRITE | DELETE, 0, OPEN_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT));
     if (file.get() == INVALID_HANDLE_VALUE) {
-        ThrowFileError("Cannot write file", path, ::GetLastError());
+        *error = ::GetLastError();
+        return INVALID_HANDLE_VALUE;
+    }
+    if (LeadsElsewhere(file.get(), name)) {
+        ThrowFileError("Cannot create file", forMessage, kLinkReason);
+    }
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+        ThrowFileError("Cannot create file", forMessage, "Is not a regular file");
+    }
+    if (!::SetEndOfFile(file.get())) {
+        ThrowFileError("Cannot write file", forMessage, ::GetLastError());
+    }
+    return file.release();
+}
+
+// Writes the file in place: emptied, written and flushed to disk, with nobody
+// else able to open it meanwhile. `copy` holds the whole new contents,
+// written and flushed, all the while: it goes only once the file is written
+// and flushed, or when the file cannot be opened and stays untouched. A
+// failure part-way leaves the file partly written and the copy whole.
+void WriteInPlace(const SaveDeadline& deadline, const std::wstring& target, const std::string& path,
+                  std::string_view bytes, HANDLE copy) {
+    const FileHandle file(OpenSharingPatiently(deadline, target, GENERIC_WRITE, 0, OPEN_EXISTING));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        RemoveOpenFile(copy);
+        ThrowFileError("Cannot write file", path, error);
     }
     DWORD error = ::SetEndOfFile(file.get()) ? 0 : ::GetLastError();
     if (error == 0) {
-        error = WriteAll(file.get(), bytes);
-    }
-    if (error == 0 && !::FlushFileBuffers(file.get())) {
-        error = ::GetLastError();
+        error = WriteAndFlush(file.get(), bytes);
     }
     if (error != 0) {
         ThrowFileError("Cannot write file", path, error);
     }
+    RemoveOpenFile(copy);
+}
+
+// Where no "<name>.new" may be made or written beside the file, the whole
+// copy that a file written in place keeps goes to the user's folder for
+// temporary files, under the same name.
+std::wstring CopyElsewherePath(const std::wstring& target) {
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD length = ::GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) {
+            return std::wstring();
+        }
+        if (length < buffer.size()) {
+            return std::wstring(buffer.data(), length) + target.substr(NameStart(target)) + L".new";
+        }
+        buffer.resize(length + 1);
+    }
+}
+
+void WriteInPlaceKeepingACopy(const SaveDeadline& deadline, const std::wstring& target,
+                              const std::string& path, std::string_view bytes) {
+    const std::wstring copy = CopyElsewherePath(target);
+    if (copy.empty()) {
+        ThrowFileError("Cannot create file", "%TEMP%\" for saving \"" + path, ::GetLastError());
+    }
+    const std::string copyForPath = Utf8FromWide(copy) + "\" for saving \"" + path;
+    DWORD error = 0;
+    const FileHandle file(OpenFileOfItsOwn(deadline, copy, copyForPath, &error));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        ThrowFileError("Cannot create file", copyForPath, error);
+    }
+    error = WriteAndFlush(file.get(), bytes);
+    if (error != 0) {
+        RemoveOpenFile(file.get());
+        ThrowFileError("Cannot write file", copyForPath, error);
+    }
+    WriteInPlace(deadline, target, path, bytes, file.get());
 }
 
 bool IsFolder(const std::wstring& path) {
@@ -309,26 +459,104 @@ bool IsFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Why a rename over the file failed.
+enum class RenameRefusal {
+    kHeld,    // another program has the file open: worth waiting for
+    kRefused, // this user may not replace the file or add to its folder
+    kOther,
+};
+
+// Told by the cause itself, never by "access denied" alone: Windows gives
+// that too for a file that another program has open, as scanners, indexers
+// and sync clients do after every write.
+RenameRefusal WhyNotRenamed(DWORD error, const std::wstring& target) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+        return RenameRefusal::kHeld;
+    }
+    if (error != ERROR_ACCESS_DENIED) {
+        return RenameRefusal::kOther;
+    }
+    // Replacing the file removes it: a handle of another program that does
+    // not share removal answers with a sharing violation, access rules that
+    // forbid it with a refusal.
+    {
+        const FileHandle removal(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr,
+                                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                               nullptr));
+        if (removal.get() == INVALID_HANDLE_VALUE) {
+            const DWORD why = ::GetLastError();
+            return why == ERROR_SHARING_VIOLATION ? RenameRefusal::kHeld
+                   : why == ERROR_ACCESS_DENIED   ? RenameRefusal::kRefused
+                                                  : RenameRefusal::kOther;
+        }
+    }
+    // The rename adds a name to the folder too. Only trying tells whether the
+    // folder takes one (its access rules, a read-only medium); the trial
+    // entry goes with its handle, a crash taking it too.
+    const HANDLE trial =
+        ::CreateFileW((target + L".trial").c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (trial == INVALID_HANDLE_VALUE) {
+        return ::GetLastError() == ERROR_ACCESS_DENIED ? RenameRefusal::kRefused
+                                                       : RenameRefusal::kOther;
+    }
+    ::CloseHandle(trial);
+    // This user may replace the file and add to the folder: what refused is
+    // another program's handle (one that shares removal, which a rename still
+    // may not replace), or a removal of the file that is not finished.
+    return RenameRefusal::kHeld;
+}
+
+// The new file takes the old one's place in one rename through its own
+// handle; while another program holds the old one, tried again until the
+// deadline. Returns 0, or the error code with its cause in *refusal.
+DWORD RenameOver(const SaveDeadline& deadline, HANDLE file, const std::wstring& target,
+                 RenameRefusal* refusal) {
+    const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = nameBytes;
+    std::memcpy(rename->FileName, target.data(), nameBytes);
+    for (;;) {
+        if (::SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                         static_cast<DWORD>(buffer.size()))) {
+            return 0;
+        }
+        const DWORD error = ::GetLastError();
+        *refusal = WhyNotRenamed(error, target);
+        if (*refusal != RenameRefusal::kHeld || deadline.Passed()) {
+            return error;
+        }
+        ::Sleep(static_cast<DWORD>(kSaveRetryInterval.count()));
+    }
+}
+
 } // namespace
 
-// The steps of a save, and where each may end:
+// The steps of a save, and where each may end. Another program that holds a
+// file for a moment (a scanner, an indexer, a sync client, another copy that
+// is saving) is waited for, two seconds at most in all, then reported.
 // 1. Symbolic links are followed to the file to replace, which must be one
-//    this user may write: a read-only file is refused here.
-// 2. "<name>.new" is made anew beside it, with nobody else able to open it
-//    while it is written. In use by another copy that is saving: refused.
-//    Refused for want of permission (the folder lets this user write the
-//    file but not make new ones, or a "<name>.new" is there that may not be
-//    written), the existing file is written in place instead (the first
-//    fall-back). Any other failure: refused.
+//    this user may write: a read-only file is refused here, and so is a link
+//    whose target's path the system cannot give.
+// 2. "<name>.new" is made or taken over beside it, never through a link, with
+//    nobody else able to open it while it is written. Refused for want of
+//    permission (no "<name>.new" there: the folder takes no new files; one
+//    there that this user may not write), the existing file is written in
+//    place instead, a whole copy of the new contents kept in the folder for
+//    temporary files until it is done (the first fall-back). Any other
+//    failure: refused.
 // 3. The bytes go to the new file and are flushed; it takes the old file's
-//    attributes and access rules. A failure removes it and is reported: the
-//    old file is whole.
+//    attributes and access rules where the file system lets it. A failure
+//    removes it and is reported: the old file is whole.
 // 4. The new file takes the old one's place in one rename through its own
 //    handle, so that no other copy of the program can touch it in between. A
-//    refusal for want of permission (the folder lets new files be made but
-//    not renamed or removed) removes it where it may and writes the existing
-//    file in place (the second fall-back); any other failure removes it and
-//    is reported.
+//    refusal that is established as the folder's or the old file's access
+//    rules writes the existing file in place, the new file staying whole
+//    until that is done (the second fall-back); any other failure removes it
+//    and is reported.
 // A copy that died while writing leaves "<name>.new" behind, and the next
 // save takes it over.
 //
@@ -340,62 +568,41 @@ bool IsFolder(const std::wstring& path) {
 // rules itself, and the rename stays in the hands of the one handle. Other
 // streams of the old file are not kept.
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+    const SaveDeadline deadline;
     const std::string targetPath = FollowLinks(path);
     const std::wstring target = WideFromUtf8(targetPath);
     const std::wstring temp = target + L".new";
     const std::string tempForPath = targetPath + ".new\" for saving \"" + targetPath;
-    const std::optional<ExistingFile> existing = CheckFileToReplace(target, targetPath);
-    // Another copy that is saving right now holds it; waited for a short while.
-    // Made with the attributes it takes over, so that one left behind by a
-    // copy that died with it Hidden or System is taken over too.
-    const DWORD kept = existing ? existing->attributes & kKeptAttributes : 0;
-    FileHandle file(OpenSharingPatiently(temp, GENERIC_WRITE | DELETE, 0, CREATE_ALWAYS,
-                                         kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL));
+    const std::optional<ExistingFile> existing = CheckFileToReplace(deadline, target, targetPath);
+    DWORD error = 0;
+    const FileHandle file(OpenFileOfItsOwn(deadline, temp, tempForPath, &error));
     if (file.get() == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
+        // Refused, not held: with no "<name>.new" there the folder takes no
+        // new file; with one there, it is one this user may not write.
         if (existing && error == ERROR_ACCESS_DENIED && !IsFolder(temp)) {
-            WriteInPlace(target, targetPath, bytes);
+            WriteInPlaceKeepingACopy(deadline, target, targetPath, bytes);
             return;
         }
         ThrowFileError("Cannot create file", tempForPath, error);
     }
-    DWORD error = WriteAll(file.get(), bytes);
-    if (error == 0 && !::FlushFileBuffers(file.get())) {
-        error = ::GetLastError();
-    }
-    if (error == 0 && existing) {
-        error = KeepWhatTheFileHad(file.get(), temp, *existing);
-    }
-    bool renaming = false;
-    if (error == 0) {
-        renaming = true;
-        const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-        std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
-        auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-        rename->ReplaceIfExists = TRUE;
-        rename->RootDirectory = nullptr;
-        rename->FileNameLength = nameBytes;
-        std::memcpy(rename->FileName, target.data(), nameBytes);
-        if (!::SetFileInformationByHandle(file.get(), FileRenameInfo, rename,
-                                          static_cast<DWORD>(buffer.size()))) {
-            error = ::GetLastError();
-        }
-    }
+    error = WriteAndFlush(file.get(), bytes);
     if (error != 0) {
-        FILE_DISPOSITION_INFO dispose{};
-        dispose.DeleteFile = TRUE;
-        ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &dispose, sizeof dispose);
-        if (renaming && existing && error == ERROR_ACCESS_DENIED) {
-            // A new file that may be written but not renamed over the old one.
-            ::CloseHandle(file.release());
-            WriteInPlace(target, targetPath, bytes);
-            return;
-        }
-        if (renaming) {
-            ThrowFileError("Cannot rename file", targetPath + ".new\" to \"" + targetPath, error);
-        }
+        RemoveOpenFile(file.get());
         ThrowFileError("Cannot write file", tempForPath, error);
     }
+    KeepWhatTheFileHad(file.get(), temp, existing);
+    RenameRefusal refusal = RenameRefusal::kOther;
+    error = RenameOver(deadline, file.get(), target, &refusal);
+    if (error == 0) {
+        return;
+    }
+    if (refusal == RenameRefusal::kRefused && existing) {
+        WriteInPlace(deadline, target, targetPath, bytes, file.get());
+        return;
+    }
+    RemoveOpenFile(file.get());
+    ThrowFileError("Cannot rename file", targetPath + ".new\" to \"" + targetPath,
+                   refusal == RenameRefusal::kHeld ? ERROR_SHARING_VIOLATION : error);
 }
 
 std::string RunningProgramPath() {

@@ -1,12 +1,14 @@
 // Saving and reading on a system whose calls fail where a real disk rarely
-// does. This program is linked with fsync and fstat wrapped
+// does. This program is linked with fsync, fstat and lstat wrapped
 // (-Wl,--wrap=...), so that a flush can be made to fail for files or for
 // folders, and the status of an open file (the one to replace, the new one
 // beside it, one being read) can be made to fail; every flush is counted by
 // the kind of entry it was asked for. Saving must flush the new file before it
 // takes the old one's place, and the folder after the rename; a file written
 // in place is flushed too. A status that cannot be had is reported with the
-// system's reason, never taken for an entry that is not a regular file.
+// system's reason, never taken for an entry that is not a regular file. And
+// another program may put a symbolic link in the new file's place right after
+// the save has looked at that name: the save must not write through it.
 #include "FileError.h"
 #include "PlatformFile.h"
 #include "TempFolder.h"
@@ -16,6 +18,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -29,6 +33,9 @@ struct Faults {
     bool failFileFlush = false;
     bool failFolderFlush = false;
     const char* failStatusOf = nullptr; // the name of the file whose fstat fails
+    // The name at which a symbolic link to "elsewhere" beside it appears once
+    // lstat has looked at it.
+    const char* linkAfterLooking = nullptr;
     int fileFlushes = 0;
     int folderFlushes = 0;
 };
@@ -46,6 +53,7 @@ bool IsOpenAs(int fd, std::string_view name) {
 
 extern "C" int __real_fsync(int fd);
 extern "C" int __real_fstat(int fd, struct stat* info);
+extern "C" int __real_lstat(const char* path, struct stat* info);
 
 extern "C" int __wrap_fsync(int fd) {
     struct stat info {};
@@ -56,6 +64,21 @@ extern "C" int __wrap_fsync(int fd) {
         return -1;
     }
     return __real_fsync(fd);
+}
+
+extern "C" int __wrap_lstat(const char* path, struct stat* info) {
+    const int result = __real_lstat(path, info);
+    const std::string_view name(path);
+    if (faults.linkAfterLooking != nullptr &&
+        name.ends_with("/" + std::string(faults.linkAfterLooking))) {
+        faults.linkAfterLooking = nullptr;
+        const std::string folder(name.substr(0, name.rfind('/') + 1));
+        ::unlink(path);
+        if (::symlink((folder + "elsewhere").c_str(), path) != 0) {
+            std::abort();
+        }
+    }
+    return result;
 }
 
 extern "C" int __wrap_fstat(int fd, struct stat* info) {
@@ -79,6 +102,9 @@ TEST(PlatformFileFault, EachSavePathReportsTheFailureAndKeepsWhatItCan) {
         const char* outcome = "";    // "saved" or the message, {folder} standing for the folder
         const char* contents = "";
         const char* entries = "";
+        // What the file "elsewhere" beside it, made where a link to it is put
+        // in, holds afterwards.
+        const char* elsewhere = "none";
         int fileFlushes = 0;
         int folderFlushes = 0;
     };
@@ -124,6 +150,16 @@ TEST(PlatformFileFault, EachSavePathReportsTheFailureAndKeepsWhatItCan) {
          .entries = "kesp.ini kesp.ini.new",
          .fileFlushes = 0,
          .folderFlushes = 0},
+        // The link is not followed: the file it leads to keeps its contents.
+        {.name = "a link put in the new file's place after the save looked",
+         .faults = {.linkAfterLooking = "kesp.ini.new"},
+         .outcome = "Cannot create file \"{folder}kesp.ini.new\" for saving \"{folder}kesp.ini\". "
+                    "Too many levels of symbolic links",
+         .contents = "OLD",
+         .entries = "elsewhere kesp.ini kesp.ini.new",
+         .elsewhere = "THEIRS",
+         .fileFlushes = 0,
+         .folderFlushes = 0},
         // Refused before the new file is made: nothing is left behind.
         {.name = "the status of the file to replace",
          .faults = {.failStatusOf = "kesp.ini"},
@@ -134,15 +170,19 @@ TEST(PlatformFileFault, EachSavePathReportsTheFailureAndKeepsWhatItCan) {
          .folderFlushes = 0},
     };
     const auto describe = [](const std::string& outcome, const std::string& contents,
-                             const std::string& entries, int fileFlushes, int folderFlushes) {
+                             const std::string& entries, const std::string& elsewhere,
+                             int fileFlushes, int folderFlushes) {
         return outcome + "\ncontents: " + contents + "\nentries: " + entries +
-               "\nflushes: " + std::to_string(fileFlushes) + " of files, " +
-               std::to_string(folderFlushes) + " of folders";
+               "\nelsewhere: " + elsewhere + "\nflushes: " + std::to_string(fileFlushes) +
+               " of files, " + std::to_string(folderFlushes) + " of folders";
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         folder.Write("kesp.ini", "OLD");
+        if (c.faults.linkAfterLooking != nullptr) {
+            folder.Write("elsewhere", "THEIRS");
+        }
         testing::HandOverToUnprivilegedUser(folder.Folder());
         const std::string seen = testing::RunAsUnprivilegedUser([&] {
             if (c.readOnlyFolder) {
@@ -162,8 +202,11 @@ TEST(PlatformFileFault, EachSavePathReportsTheFailureAndKeepsWhatItCan) {
             for (const auto& name : folder.Entries()) {
                 entries += (entries.empty() ? "" : " ") + name;
             }
-            return describe(outcome, folder.Read("kesp.ini"), entries, seenFaults.fileFlushes,
-                            seenFaults.folderFlushes);
+            const std::string elsewhere = std::filesystem::exists(folder.PathOf("elsewhere"))
+                                              ? folder.Read("elsewhere")
+                                              : std::string("none");
+            return describe(outcome, folder.Read("kesp.ini"), entries, elsewhere,
+                            seenFaults.fileFlushes, seenFaults.folderFlushes);
         });
         std::string outcome = c.outcome;
         const std::string key = "{folder}";
@@ -171,7 +214,8 @@ TEST(PlatformFileFault, EachSavePathReportsTheFailureAndKeepsWhatItCan) {
             outcome.replace(at, key.size(), folder.Folder());
             at += folder.Folder().size();
         }
-        EXPECT_EQ(seen, describe(outcome, c.contents, c.entries, c.fileFlushes, c.folderFlushes));
+        EXPECT_EQ(seen, describe(outcome, c.contents, c.entries, c.elsewhere, c.fileFlushes,
+                                 c.folderFlushes));
     }
 }
 

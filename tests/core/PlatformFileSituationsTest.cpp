@@ -174,6 +174,18 @@ TEST_F(SituationTest, SavingTheSettingsFile) {
          .file = "\"NEW\\r\\n\", mode 600",
          .programEntries = "[kesp.ini]",
          .otherEntries = "[]"},
+        // Written in place, a longer file loses its tail.
+        {.name = "a read-only folder: a longer file written in place is cut to the new length",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", "OLD AND LONGER\r\n", 0600);
+                 MakeReadOnlyFolder(p.program);
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = "\"NEW\\r\\n\", mode 600",
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
         {.name = "a read-only folder and no file",
          .arrange = [](const Places& p) { MakeReadOnlyFolder(p.program); },
          .outcome = "Cannot create file \"{program}kesp.ini.new\" for saving "

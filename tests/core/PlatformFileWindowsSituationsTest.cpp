@@ -1,10 +1,18 @@
 // Saving the settings file on Windows in the situations that need an ordinary
 // user to show: folders and files this user may not write, symbolic links,
-// attributes. Run under Wine, the program runs as an unprivileged user (see
-// tests/support/wine_unprivileged.py), so that a folder whose access rules
-// refuse new files really refuses them.
+// attributes, a file that another program holds. Run under Wine, the program
+// runs as an unprivileged user (see tests/support/wine_unprivileged.py), so
+// that a folder whose access rules refuse new files really refuses them.
+//
+// What Windows answers and Wine cannot (a link whose target's path the
+// system cannot give, a file system that refuses attributes, a disk that
+// fills while a file is written in place) is put in place of the system's
+// answer: this program is linked with its calls of a few system functions
+// wrapped (-Wl,--wrap=__imp_<function>, MinGW's name for the function's entry
+// in the import table).
 #include "FileError.h"
 #include "PlatformFile.h"
+#include "SavePatience.h"
 #include "SituationText.h"
 #include "TempFolder.h"
 #include "WindowsText.h"
@@ -17,9 +25,99 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+namespace {
+
+// Where the wrapped calls answer as Windows does in situations Wine cannot
+// make.
+struct Seams {
+    // A link whose target's path the system cannot give (on a volume with no
+    // drive letter): GetFinalPathNameByHandleW fails, and every entry reads
+    // as a symbolic link, as Windows shows one.
+    bool finalPathUnknown = false;
+    // A file system that refuses attributes: FileBasicInfo cannot be set.
+    bool attributesRefused = false;
+    // The disk fills while kesp.ini is written in place: its flush fails.
+    bool inPlaceFlushFails = false;
+};
+Seams seams;
+
+using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+using InformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+using FlushCall = BOOL(WINAPI*)(HANDLE);
+
+bool EndsWith(const std::wstring& text, const std::wstring& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+extern "C" {
+extern FinalPathCall __real___imp_GetFinalPathNameByHandleW;
+extern InformationCall __real___imp_GetFileInformationByHandleEx;
+extern InformationCall __real___imp_SetFileInformationByHandle;
+extern FlushCall __real___imp_FlushFileBuffers;
+}
+
+namespace {
+
+DWORD WINAPI FinalPathAsWindows(HANDLE file, LPWSTR path, DWORD size, DWORD flags) {
+    if (seams.finalPathUnknown) {
+        ::SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    return __real___imp_GetFinalPathNameByHandleW(file, path, size, flags);
+}
+
+BOOL WINAPI InformationAsWindows(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information,
+                                 DWORD size) {
+    if (!__real___imp_GetFileInformationByHandleEx(file, kind, information, size)) {
+        return FALSE;
+    }
+    if (seams.finalPathUnknown && kind == FileAttributeTagInfo) {
+        auto* tag = static_cast<FILE_ATTRIBUTE_TAG_INFO*>(information);
+        tag->FileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        tag->ReparseTag = IO_REPARSE_TAG_SYMLINK;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI SetInformationAsWindows(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information,
+                                    DWORD size) {
+    if (seams.attributesRefused && kind == FileBasicInfo) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return __real___imp_SetFileInformationByHandle(file, kind, information, size);
+}
+
+BOOL WINAPI FlushAsWindows(HANDLE file) {
+    if (seams.inPlaceFlushFails) {
+        std::vector<wchar_t> path(32768);
+        const DWORD length = __real___imp_GetFinalPathNameByHandleW(
+            file, path.data(), static_cast<DWORD>(path.size()), 0);
+        if (EndsWith(std::wstring(path.data(), length), L"\\kesp.ini")) {
+            ::SetLastError(ERROR_DISK_FULL);
+            return FALSE;
+        }
+    }
+    return __real___imp_FlushFileBuffers(file);
+}
+
+} // namespace
+
+extern "C" {
+FinalPathCall __wrap___imp_GetFinalPathNameByHandleW = &FinalPathAsWindows;
+InformationCall __wrap___imp_GetFileInformationByHandleEx = &InformationAsWindows;
+InformationCall __wrap___imp_SetFileInformationByHandle = &SetInformationAsWindows;
+FlushCall __wrap___imp_FlushFileBuffers = &FlushAsWindows;
+}
 
 namespace sovrell {
 namespace {
@@ -214,10 +312,35 @@ std::string EntriesOf(const std::string& folder) {
     return ListedNames(names);
 }
 
-// The text with its placeholders filled in; {denied} stands for the system's
-// reason for a refused access.
+// The text with its placeholders filled in; {denied}, {in use}, {no path}
+// and {disk full} stand for the system's reasons for a refused access, a
+// file that another program has open, a path not found and a full disk.
 std::string FilledIn(const std::string& text, const Places& places) {
-    return testing::Substituted(text, places, {{"{denied}", SystemReason(ERROR_ACCESS_DENIED)}});
+    return testing::Substituted(text, places,
+                                {{"{denied}", SystemReason(ERROR_ACCESS_DENIED)},
+                                 {"{in use}", SystemReason(ERROR_SHARING_VIOLATION)},
+                                 {"{no path}", SystemReason(ERROR_PATH_NOT_FOUND)},
+                                 {"{disk full}", SystemReason(ERROR_DISK_FULL)}});
+}
+
+// Where a file written in place keeps its whole copy meanwhile, when the
+// folder takes no "kesp.ini.new": the folder for temporary files.
+std::string CopyElsewherePath() {
+    std::vector<wchar_t> folder(MAX_PATH + 1);
+    const DWORD length = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    return Utf8FromWide(std::wstring(folder.data(), length)) + "kesp.ini.new";
+}
+
+// What the copy holds that a save left in the folder for temporary files;
+// removed once seen.
+std::string TakeCopyElsewhere() {
+    const std::string path = CopyElsewherePath();
+    if (!DataFileExists(path)) {
+        return "none";
+    }
+    const std::string copy = "\"" + Escaped(ReadWholeFile(path)) + "\"";
+    ::DeleteFileW(WideFromUtf8(path).c_str());
+    return copy;
 }
 
 // One situation: how it is set up, then what saving must give. In the texts,
@@ -231,14 +354,23 @@ struct SaveSituation {
     const char* file;    // the contents and attributes of that file afterwards
     const char* programEntries;
     const char* otherEntries;
+    // The contents and attributes of the other folder's kesp.ini, where a
+    // link's target must stay untouched; not looked at when none.
+    const char* otherFile = nullptr;
+    // What the copy in the folder for temporary files holds afterwards.
+    const char* copyElsewhere = "none";
+    Seams seams = {};
 };
 
 std::string Describe(const std::string& outcome, const std::string& kind, const std::string& file,
                      const std::string& rules, const std::string& programEntries,
-                     const std::string& otherEntries) {
+                     const std::string& otherEntries, const std::string& otherFile,
+                     const std::string& copyElsewhere) {
     return "outcome: " + outcome + "\nkesp.ini: " + kind + "\nholds: " + file +
            "\naccess rules: " + rules + "\nprogram folder: " + programEntries +
-           "\nother folder: " + otherEntries;
+           "\nother folder: " + otherEntries +
+           (otherFile.empty() ? std::string() : "\nother kesp.ini holds: " + otherFile) +
+           "\ncopy elsewhere: " + copyElsewhere;
 }
 
 // Attributes as set by hand. Wine marks every file for backup (Archive), so
@@ -396,6 +528,74 @@ TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
          .file = "\"OLD\\r\\n\", RA",
          .programEntries = "[kesp.ini]",
          .otherEntries = "[kesp.ini]"},
+        // Written in place, a longer file loses its tail.
+        {.name = "a read-only folder: a longer file written in place is cut to the new length",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", "OLD AND LONGER\r\n");
+                 MakeReadOnlyFolder(p.program);
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile,
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        // Written in place, the new contents stay whole in a copy until the
+        // file is: here in the folder for temporary files, the program
+        // folder taking no new file.
+        {.name = "a read-only folder and the disk full while written in place: a copy is left",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 MakeReadOnlyFolder(p.program);
+             },
+         .outcome = "Cannot write file \"{program}kesp.ini\". {disk full}",
+         .kind = "file",
+         .file = kNewFile,
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]",
+         .copyElsewhere = "\"NEW\\r\\n\"",
+         .seams = {.inPlaceFlushFails = true}},
+        {.name = "kesp.ini.new a link to a file elsewhere: refused, that file untouched",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 WriteFile(p.other + "kesp.ini", "THEIRS\r\n");
+                 MakeLink(p.other + "kesp.ini", p.program + "kesp.ini.new");
+             },
+         .outcome = "Cannot create file \"{program}kesp.ini.new\" for saving "
+                    "\"{program}kesp.ini\". Is a symbolic link or junction, not a regular file",
+         .kind = "file",
+         .file = kOldFile,
+         .programEntries = "[kesp.ini kesp.ini.new]",
+         .otherEntries = "[kesp.ini]",
+         .otherFile = "\"THEIRS\\r\\n\", A"},
+        {.name = "a link whose target's path the system cannot give: refused, the link stays",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.other + "kesp.ini", kOld);
+                 MakeLink(p.other + "kesp.ini", p.program + "kesp.ini");
+             },
+         .outcome = "Cannot write file \"{program}kesp.ini\". Is a link whose target's path the "
+                    "system cannot give ({no path})",
+         .kind = "link to {other}kesp.ini",
+         .file = kOldFile,
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[kesp.ini]",
+         .seams = {.finalPathUnknown = true}},
+        // The inputs matter more than the attributes: saved without them.
+        {.name = "a Hidden file where attributes cannot be set: saved, no longer Hidden",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 SetAttributes(p.program + "kesp.ini", kHidden);
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile,
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]",
+         .seams = {.attributesRefused = true}},
     };
     for (const auto& situation : situations) {
         SCOPED_TRACE(situation.name);
@@ -412,27 +612,162 @@ TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
         const std::string path = places.program + "kesp.ini";
         const std::string rulesBefore = AccessRulesOf(path);
         std::string outcome = "saved";
+        seams = situation.seams;
         try {
             ReplaceFileContents(path, kNew);
         } catch (const FileError& error) {
             outcome = error.what();
         }
+        seams = {};
         const std::string rulesAfter = AccessRulesOf(path);
         const std::string rules = rulesAfter == rulesBefore
                                       ? std::string("kept")
                                       : "were " + rulesBefore + ", are " + rulesAfter;
-        const std::string seen =
-            Describe(outcome, KindOf(path), ContentsAndAttributesOf(path), rules,
-                     EntriesOf(places.program), EntriesOf(places.other));
+        const std::string seen = Describe(outcome, KindOf(path), ContentsAndAttributesOf(path),
+                                          rules, EntriesOf(places.program), EntriesOf(places.other),
+                                          situation.otherFile != nullptr
+                                              ? ContentsAndAttributesOf(places.other + "kesp.ini")
+                                              : std::string(),
+                                          TakeCopyElsewhere());
         MakeWritableFolder(places.program);
         MakeWritableFolder(places.other);
         for (const auto& name : {places.program + "kesp.ini", places.program + "kesp.ini.new",
                                  places.other + "kesp.ini"}) {
             ::SetFileAttributesW(WideFromUtf8(name).c_str(), FILE_ATTRIBUTE_NORMAL);
         }
-        EXPECT_EQ(seen, Describe(FilledIn(situation.outcome, places),
-                                 FilledIn(situation.kind, places), situation.file, "kept",
-                                 situation.programEntries, situation.otherEntries));
+        EXPECT_EQ(seen,
+                  Describe(FilledIn(situation.outcome, places), FilledIn(situation.kind, places),
+                           situation.file, "kept", situation.programEntries, situation.otherEntries,
+                           situation.otherFile != nullptr ? situation.otherFile : "",
+                           situation.copyElsewhere));
+    }
+}
+
+// The file's identity on its volume: a rename puts another file in its
+// place, a write in place keeps it.
+std::string IdentityOf(const std::string& path) {
+    const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known =
+        file != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(file, &information);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
+    }
+    return known ? std::to_string(information.dwVolumeSerialNumber) + ":" +
+                       std::to_string(information.nFileIndexHigh) + ":" +
+                       std::to_string(information.nFileIndexLow)
+                 : std::string("none");
+}
+
+// How kesp.ini came out of a save: "replaced in one step" (another file in
+// its place), "written in place" (the same file, new contents) or
+// "untouched".
+std::string HowSaved(const std::string& identityBefore, const std::string& path,
+                     const std::string& contentsBefore) {
+    if (IdentityOf(path) != identityBefore) {
+        return "replaced in one step";
+    }
+    return ReadWholeFile(path) == contentsBefore ? "untouched" : "written in place";
+}
+
+// Shortens how long a save waits, for one test.
+class SavePatienceOf {
+  public:
+    explicit SavePatienceOf(std::chrono::milliseconds patience)
+        : previous_(SetSavePatience(patience)) {}
+    SavePatienceOf(const SavePatienceOf&) = delete;
+    SavePatienceOf& operator=(const SavePatienceOf&) = delete;
+    ~SavePatienceOf() { SetSavePatience(previous_); }
+
+  private:
+    std::chrono::milliseconds previous_;
+};
+
+// Another program holding kesp.ini open, as a virus scanner, a search indexer
+// or a sync client does for a moment after every write: for a moment, the
+// save waits for it and replaces the file in one step, never in place; for
+// longer than the save waits, the save is refused (the window stays open),
+// the file and its folder untouched, and the next save, once it is let go,
+// replaces it. Sharing modes belong to the open handle, not to the process,
+// so the other program's handle is opened here and closed by a thread.
+TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
+    struct Case {
+        const char* name;
+        DWORD share;    // what the other program lets others do meanwhile
+        bool forLonger; // held for longer than the save waits
+        const char* outcome;
+        const char* saved; // how kesp.ini came out
+        const char* entries;
+    };
+    const Case cases[] = {
+        {"not sharing writes, for a moment", FILE_SHARE_READ, false, "saved",
+         "replaced in one step", "[kesp.ini]"},
+        {"not sharing removal, for a moment", FILE_SHARE_READ | FILE_SHARE_WRITE, false, "saved",
+         "replaced in one step", "[kesp.ini]"},
+        {"sharing everything, for a moment", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+         false, "saved", "replaced in one step", "[kesp.ini]"},
+        {"not sharing writes, for longer", FILE_SHARE_READ, true,
+         "Cannot write file \"{program}kesp.ini\". {in use}", "untouched", "[kesp.ini]"},
+        {"not sharing removal, for longer", FILE_SHARE_READ | FILE_SHARE_WRITE, true,
+         "Cannot rename file \"{program}kesp.ini.new\" to \"{program}kesp.ini\". {in use}",
+         "untouched", "[kesp.ini]"},
+        {"sharing everything, for longer", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+         true, "Cannot rename file \"{program}kesp.ini.new\" to \"{program}kesp.ini\". {in use}",
+         "untouched", "[kesp.ini]"},
+    };
+    // A moment is well within what the save waits; longer is past it.
+    constexpr auto kMoment = std::chrono::milliseconds(300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SavePatienceOf patience(c.forLonger ? std::chrono::milliseconds(150)
+                                                  : kDefaultSavePatience);
+        TempFolder folder;
+        Places places;
+        places.program = folder.Folder();
+        const std::string path = places.program + "kesp.ini";
+        WriteFile(path, kOld);
+        const std::string identity = IdentityOf(path);
+        const HANDLE held = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, c.share,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        std::thread letGo;
+        if (!c.forLonger) {
+            letGo = std::thread([held, kMoment] {
+                std::this_thread::sleep_for(kMoment);
+                ::CloseHandle(held);
+            });
+        }
+        std::string outcome = "saved";
+        try {
+            ReplaceFileContents(path, kNew);
+        } catch (const FileError& error) {
+            outcome = error.what();
+        }
+        if (letGo.joinable()) {
+            letGo.join();
+        } else {
+            ::CloseHandle(held);
+        }
+        const std::string how = HowSaved(identity, path, kOld);
+        const std::string entries = EntriesOf(places.program);
+        const std::string identityBetween = IdentityOf(path);
+        std::string next = "saved";
+        try {
+            ReplaceFileContents(path, "NEXT\r\n");
+        } catch (const FileError& error) {
+            next = error.what();
+        }
+        const std::string nextHow =
+            IdentityOf(path) != identityBetween ? "replaced in one step" : "not replaced";
+        EXPECT_EQ("outcome: " + outcome + "\nkesp.ini: " + how + "\nentries: " + entries +
+                      "\nthe next save: " + next + ", " + nextHow + ", holding \"" +
+                      Escaped(ReadWholeFile(path)) + "\"\nentries: " + EntriesOf(places.program),
+                  "outcome: " + FilledIn(c.outcome, places) + "\nkesp.ini: " + c.saved +
+                      "\nentries: " + c.entries +
+                      "\nthe next save: saved, replaced in one step, holding \"NEXT\\r\\n\""
+                      "\nentries: [kesp.ini]");
     }
 }
 
