@@ -7,8 +7,10 @@
 # Debian 11 and a Debian 12 root with a desktop's libraries and no Qt, where
 # it must show its weapons (a Shift-JIS name among them) on the accessibility
 # bus, take keys and save kesp.ini beside itself
-# (tests/e2e/desktop_session_test.py --root). Needs root, or Bubblewrap's
-# user namespaces, to start it in the roots.
+# (tests/e2e/desktop_session_test.py --root); in the Debian 12 root once more
+# with only the converters that every C library keeps, where the Shift-JIS
+# name must show all the same. Needs root, or Bubblewrap's user namespaces, to
+# start it in the roots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck disable=SC1091 # checked on its own
@@ -21,3 +23,7 @@ for suite in bullseye bookworm; do
   echo "Linux release: started in $suite ($root)"
   /usr/bin/python3 -m tests.e2e.desktop_session_test --archive "$archive" --root "$root"
 done
+root=$(scripts/make-debian-root.sh linux-desktop bookworm)
+echo "Linux release: started in bookworm with only the C library's base converters"
+/usr/bin/python3 -m tests.e2e.desktop_session_test --archive "$archive" --root "$root" \
+  --base-converters

@@ -1,5 +1,5 @@
 // Decodes the bytes of one named 8-bit or multi-byte encoding (as the C
-// library names it: "CP932", "ISO-8859-1", "EUC-JP") on Linux and other POSIX
+// library names it: "ISO-8859-1", "KOI8-R", "EUC-JP") on Linux and other POSIX
 // systems: with Qt's decoder where Qt knows the encoding (a Qt built with ICU
 // knows them all), otherwise with the C library's iconv. Each call decodes one
 // whole text, independent of the texts before it.

@@ -8,9 +8,10 @@
 #include <string_view>
 
 // The bytes decoded from the system's 8-bit code page: on Windows the ANSI
-// code page; elsewhere the locale's character set, or code page 932 where that
-// cannot hold such bytes (UTF-8, ASCII). A system whose own code page is UTF-8
-// takes code page 932 too.
+// code page, by Windows; elsewhere the locale's character set, by the system's
+// converters, or code page 932 where that cannot hold such bytes (UTF-8,
+// ASCII), by the program itself (CodePage932.h). A system whose own code page
+// is UTF-8 takes code page 932 too.
 QString FromSystemCodePage(std::string_view bytes);
 
 // True for the bytes that lead a double-byte character in that code page.

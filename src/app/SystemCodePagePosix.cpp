@@ -1,7 +1,10 @@
 // Linux and other POSIX systems: names that are not UTF-8 are in the locale's
-// character set, or in code page 932 where that cannot hold them.
+// character set, decoded by the C library's converters, or in code page 932
+// where that cannot hold them, decoded by the program itself (the C library
+// may lack that converter).
 #include "SystemCodePage.h"
 
+#include "CodePage932.h"
 #include "CodePageDecoder.h"
 #include "NameEncoding.h"
 
@@ -70,6 +73,10 @@ bool LeadsDoubleByteInSystemCodePage(unsigned char byte) {
 }
 
 QString FromSystemCodePage(std::string_view bytes) {
+    if (EncodingOfOtherNames() == sovrell::kJapaneseCodePage) {
+        const std::u16string text = sovrell::FromCodePage932(bytes);
+        return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    }
     // The window asks for names from its own thread only.
     static CodePageDecoder decoder(EncodingOfOtherNames());
     return decoder.Decode(bytes);

@@ -11,7 +11,9 @@ Debian root with a desktop's libraries and nothing of Qt, see
 release_root.py) under a Japanese UTF-8 locale, with a session bus and the
 accessibility bus. Before the keys, the program must show its weapons to the
 accessibility bus as a screen reader reads them, a name written in Shift-JIS
-among them, decoded as code page 932.
+among them, decoded as code page 932. With --base-converters the root's C
+library has only the converters that every system keeps, none for code page
+932.
 
 With --wine WINE the build is one for Windows: kesp.exe runs under Wine, whose
 windows are X windows of their own, so the same keys and the same close
@@ -19,7 +21,7 @@ request reach it through Wine.
 
 Usage (from the clone's root):
     python3 -m tests.e2e.desktop_session_test BUILD_DIR [--wine WINE]
-    python3 -m tests.e2e.desktop_session_test --archive ARCHIVE --root ROOT
+    python3 -m tests.e2e.desktop_session_test --archive ARCHIVE --root ROOT [--base-converters]
 """
 import argparse
 import os
@@ -70,17 +72,22 @@ def main():
     parser.add_argument("--wine", metavar="WINE", help="a build for Windows, run with this Wine")
     parser.add_argument("--archive", help="the Linux release archive, in place of a build")
     parser.add_argument("--root", help="with --archive: the Debian root to start it in")
+    parser.add_argument("--base-converters", action="store_true",
+                        help="with --root: the root's C library with only the converters that"
+                             " every system keeps (release_root.BASE_CONVERTERS)")
     args = parser.parse_args()
     if bool(args.archive) == bool(args.build) or bool(args.archive) != bool(args.root) or \
             (args.wine and args.archive):
         parser.error("give a build folder, or --archive with --root")
+    if args.base_converters and not args.root:
+        parser.error("--base-converters needs --root")
     if args.build and not os.path.isdir(args.build):
         fail("no build folder %s" % args.build)
     work = tempfile.mkdtemp()
     try:
         root = None
         if args.archive:
-            root = release_root.ReleaseRoot(args.root, work)
+            root = release_root.ReleaseRoot(args.root, work, args.base_converters)
             folder = root.unpack(args.archive)
         else:
             folder = os.path.join(work, "Sovrell")

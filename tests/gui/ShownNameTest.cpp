@@ -1,7 +1,8 @@
 // How weapon names are shown on Linux: valid UTF-8 as UTF-8, anything else in
-// the locale's character set, or in code page 932 where the locale is UTF-8.
-// Qt's decoders and the C library's iconv must show well-formed names alike,
-// since either may be the one that decodes, depending on how Qt was built.
+// the locale's character set, or in code page 932 where the locale is UTF-8
+// (decoded by the program itself). Qt's decoders and the C library's iconv
+// must show well-formed names of the locale's character set alike, since
+// either may be the one that decodes, depending on how Qt was built.
 #include "ShownName.h"
 #include "CodePageDecoder.h"
 
@@ -19,18 +20,32 @@ class ShownNameTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void validUtf8ShowsAsUtf8AndAnythingElseInCodePage932() {
+    void validUtf8ShowsAsUtf8AndAnythingElseInCodePage932_data() {
         // The tests run in a UTF-8 locale, which cannot hold such bytes.
-        const std::pair<const char*, QString> cases[] = {
-            {"Long Bow", QStringLiteral("Long Bow")},
-            {"\xE5\xBC\x93", QStringLiteral("\u5F13")},
-            {"\x8B\x7C", QStringLiteral("\u5F13")},
-            {"\xE9\x95\xB7", QStringLiteral("\u9577")},                     // UTF-8
-            {"\xE9\x95\xB7\xE9\x95", QStringLiteral("\u9ADF\uFF77\u9ADF")}, // not: code page 932
-        };
-        for (const auto& [bytes, shown] : cases) {
-            QCOMPARE(ShownName(bytes), shown);
-        }
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ASCII") << QByteArray("Long Bow") << QStringLiteral("Long Bow");
+        QTest::newRow("UTF-8") << QByteArray("\xE5\xBC\x93") << QStringLiteral("\u5F13");
+        QTest::newRow("code page 932") << QByteArray("\x8B\x7C") << QStringLiteral("\u5F13");
+        QTest::newRow("UTF-8 of three bytes")
+            << QByteArray("\xE9\x95\xB7") << QStringLiteral("\u9577");
+        QTest::newRow("not UTF-8: code page 932")
+            << QByteArray("\xE9\x95\xB7\xE9\x95") << QStringLiteral("\u9ADF\uFF77\u9ADF");
+        // Code page 932 as Windows decodes it, whatever the system's
+        // converters: the bytes that it maps though its table names nothing
+        // there, and U+FFFD for a lead byte without its trail byte.
+        QTest::newRow("bytes that Windows maps")
+            << QByteArray("\x80\xA0\xFD") << QStringLiteral("\u0080\uF8F0\uF8F1");
+        QTest::newRow("lead byte at the end")
+            << QByteArray("Bow\x8B") << QStringLiteral("Bow\uFFFD");
+        QTest::newRow("lead byte before a blank")
+            << QByteArray("\x8B\x20\x8B\x7C") << QStringLiteral("\uFFFD \u5F13");
+    }
+
+    void validUtf8ShowsAsUtf8AndAnythingElseInCodePage932() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownName(View(bytes)), shown);
     }
 
     void qtAndIconvDecodeAlike_data() {

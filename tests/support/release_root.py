@@ -3,10 +3,16 @@ desktop's libraries and nothing of Qt (scripts/make-debian-root.sh
 linux-desktop SUITE), in which the unpacked archive's kesp starts through
 Bubblewrap, on the caller's X display, under a Japanese UTF-8 locale, with its
 own session bus and accessibility bus, as a desktop with a screen reader
-gives them. The root itself is never written."""
+gives them. The root itself is never written.
+
+With base_converters, the root's C library has only the converters of a
+minimal system (BASE_CONVERTERS: glibc without its optional ones, as Fedora
+without glibc-gconv-extra or a slim container has it): a copy of the root's
+gconv folder that holds only them is laid over the root's."""
 import os
 import re
 import shutil
+import subprocess
 import tarfile
 import time
 
@@ -18,6 +24,11 @@ SHIFT_JIS_LINE = "ロングボウ,40\r\n".encode("cp932")
 SHIFT_JIS_NAME = "ロングボウ"
 # Weapons of the sample kesp.txt, the last one in UTF-8.
 SAMPLE_NAMES = ("Shortbow", "Hunting Bow", "弓")
+
+# The C library's converters that every system keeps (UTF-8 and ASCII are
+# built into it), as the files of its gconv folder name them.
+BASE_CONVERTERS = ("UTF-7", "UTF-16", "UTF-32", "UNICODE", "ISO8859-1", "ISO8859-15", "CP1252")
+GCONV = "/usr/lib/x86_64-linux-gnu/gconv"
 
 # Started inside the root: the session bus, the accessibility bus (switched
 # on, as a screen reader does), then the program.
@@ -34,12 +45,59 @@ exec "$0"
 """
 
 
+def base_gconv(root, folder):
+    """Makes folder a gconv folder of the root's C library with only the
+    BASE_CONVERTERS: their modules, the lines of the root's configuration
+    that name them, and the cache that the root's own iconvconfig makes of
+    that. Checks inside the root that it converts from CP1252 and no longer
+    from CP932."""
+    os.makedirs(folder)
+    kept, lines = set(), []
+    configuration = [os.path.join(root, GCONV.lstrip("/"), "gconv-modules")]
+    extra = os.path.join(root, GCONV.lstrip("/"), "gconv-modules.d")
+    if os.path.isdir(extra):
+        configuration += [os.path.join(extra, name) for name in sorted(os.listdir(extra))]
+    modules = []
+    for path in configuration:
+        with open(path) as config:
+            modules += [line.split() for line in config if line.split()[:1] == ["module"]]
+    for fields in modules:
+        if fields[3] in BASE_CONVERTERS:
+            kept.update(name for name in fields[1:3] if name != "INTERNAL")
+            lines.append("\t".join(fields))
+    for path in configuration:
+        with open(path) as config:
+            lines += ["\t".join(line.split()) for line in config
+                      if line.split()[:1] == ["alias"] and line.split()[2] in kept]
+    with open(os.path.join(folder, "gconv-modules"), "w") as config:
+        config.write("\n".join(sorted(lines)) + "\n")
+    for name in BASE_CONVERTERS:
+        shutil.copy2(os.path.join(root, GCONV.lstrip("/"), name + ".so"), folder)
+    inside = ["bwrap", "--ro-bind", root, "/", "--bind", folder, GCONV, "--dev", "/dev",
+              "--proc", "/proc", "--unshare-pid", "--die-with-parent", "--clearenv",
+              "--setenv", "PATH", "/usr/sbin:/usr/bin:/sbin:/bin"]
+    subprocess.run(inside + ["iconvconfig"], check=True)
+
+    def converts(charset):
+        return subprocess.run(inside + ["iconv", "-f", charset, "-t", "UTF-8"],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+
+    if not converts("CP1252") or converts("CP932"):
+        fail("the root's C library with only %s still converts from CP932, or no longer"
+             " from CP1252" % ", ".join(BASE_CONVERTERS))
+
+
 class ReleaseRoot:
-    def __init__(self, root, work):
+    def __init__(self, root, work, base_converters=False):
         if not os.path.isfile(os.path.join(root, "etc", "debian_version")):
             fail("%s is not a Debian root (scripts/make-debian-root.sh linux-desktop SUITE)"
                  % root)
         self.root = root
+        self.gconv = None
+        if base_converters:
+            self.gconv = os.path.join(work, "gconv")
+            base_gconv(root, self.gconv)
         self.home = os.path.join(work, "home")
         self.run = os.path.join(work, "run")
         self.tmp = os.path.join(work, "tmp")
@@ -78,6 +136,7 @@ class ReleaseRoot:
             "--bind", "/tmp/.X11-unix", "/tmp/.X11-unix",
             "--bind", self.run, "/run/sovrell", "--bind", self.home, "/home/player",
             "--tmpfs", "/var/lib/dbus", "--ro-bind", self.machine_id, "/var/lib/dbus/machine-id",
+            *(["--ro-bind", self.gconv, GCONV] if self.gconv else []),
             "--unshare-pid", "--die-with-parent", "--clearenv",
             "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME", "/home/player",
             "--setenv", "LC_ALL", "ja_JP.UTF-8", "--setenv", "DISPLAY", display,
