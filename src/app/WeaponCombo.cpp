@@ -294,11 +294,12 @@ void WeaponCombo::wheelEvent(QWheelEvent* event) {
 
 // Alt+Up, Alt+Down and F4 with any modifier close the open list and pick
 // nothing, wherever its highlight is. They are taken from the shortcuts too
-// (Ctrl+F4 is one), and from the list's own handling: Qt 6.4 closes the list on
-// these keys without picking, but the key press then still reaches the list,
-// and other versions of Qt pick the highlighted entry on some of them. Alt+F4
-// then asks the window to close: the open list holds the keyboard on X11, so
-// the window manager never gets it (on Windows it never reaches the list).
+// (Ctrl+F4 is one) and from the list's own handling. Qt 6.4 itself closes the
+// list without picking on F4 (with any modifier) and on Alt+Down, but on
+// Alt+Up it moves the highlight and leaves the list open; taken here, none of
+// them hangs on what a version of Qt does with them. Alt+F4 then asks the
+// window to close: on X11 the open list holds the keyboard, so the window
+// manager never sees it (on Windows the system takes it before the list).
 bool WeaponCombo::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
     if (watched != view() || !key || !ClosesTheOpenList(*static_cast<QKeyEvent*>(event))) {
