@@ -9,7 +9,8 @@
 namespace {
 
 // Bit 2 of ToUnicodeEx's flags: the keyboard state, and so a pending dead
-// key, stays as it was (every Windows that Qt 6 runs on has it).
+// key, stays as it was (Windows 10 version 1607 and later: every Windows
+// the program runs on).
 constexpr UINT kKeepKeyboardState = 0x4;
 
 } // namespace
