@@ -7,6 +7,7 @@
 #include "WeaponNamesModel.h"
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListView>
@@ -111,6 +112,9 @@ class WeaponListView : public QListView {
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
         QListView::currentChanged(current, previous);
         setAttribute(Qt::WA_InputMethodEnabled);
+        if (hasFocus()) {
+            QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+        }
     }
     void focusInEvent(QFocusEvent* event) override {
         QListView::focusInEvent(event);
