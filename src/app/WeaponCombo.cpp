@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
@@ -45,6 +46,23 @@ bool ClosesTheOpenList(const QKeyEvent& event) {
 // given rectangle, as a text cursor its height.
 QRect CursorAtStartOf(const QRect& text) {
     return QRect(text.topLeft(), QSize(1, text.height()));
+}
+
+// The text that an input method is composing, drawn over the text in the
+// rectangle as an edit box shows it: on the box's colours, underlined.
+void PaintComposing(QWidget* widget, const QRect& text, const QString& composing) {
+    if (composing.isEmpty()) {
+        return;
+    }
+    QPainter painter(widget);
+    const QPalette& palette = widget->palette();
+    painter.fillRect(text, palette.base());
+    QFont font = widget->font();
+    font.setUnderline(true);
+    painter.setFont(font);
+    painter.setPen(palette.color(QPalette::Text));
+    const QString shown = QFontMetrics(font).elidedText(composing, Qt::ElideLeft, text.width() - 2);
+    painter.drawText(text.adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 // What an input method asks of a control without an edit box.
@@ -95,8 +113,21 @@ class WeaponListView : public QListView {
     }
 
     void inputMethodEvent(QInputMethodEvent* event) override {
+        composing_ = event->preeditString();
+        viewport()->update();
         const std::optional<int> found = combo_->TypeAhead(*event);
         Highlight(*event, found.value_or(-1));
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QListView::paintEvent(event);
+        const QRect entry = visualRect(currentIndex());
+        PaintComposing(viewport(), entry.isValid() ? entry : viewport()->rect(), composing_);
+    }
+
+    void hideEvent(QHideEvent* event) override {
+        composing_.clear();
+        QListView::hideEvent(event);
     }
 
     // The text being composed shows over the highlighted entry's text.
@@ -130,6 +161,7 @@ class WeaponListView : public QListView {
     }
 
     WeaponCombo* combo_;
+    QString composing_;
 };
 
 // The model comes first: the list and its view are made when first asked
@@ -251,6 +283,8 @@ void WeaponCombo::keyPressEvent(QKeyEvent* event) {
 // nothing.
 void WeaponCombo::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
+    composing_ = event->preeditString();
+    update();
     const std::optional<int> found = TypeAhead(*event);
     if (found && *found >= 0 && *found != currentIndex()) {
         setCurrentIndex(*found);
@@ -259,12 +293,27 @@ void WeaponCombo::inputMethodEvent(QInputMethodEvent* event) {
 
 // The text being composed shows where the selector shows the selected name.
 QVariant WeaponCombo::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const QVariant answer = PickOnlyInputMethodQuery(query, CursorAtStartOf(TextRect()), font());
+    return answer.isValid() ? answer : QComboBox::inputMethodQuery(query);
+}
+
+QRect WeaponCombo::TextRect() const {
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    const QRect text =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    const QVariant answer = PickOnlyInputMethodQuery(query, CursorAtStartOf(text), font());
-    return answer.isValid() ? answer : QComboBox::inputMethodQuery(query);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                   this);
+}
+
+void WeaponCombo::paintEvent(QPaintEvent* event) {
+    QComboBox::paintEvent(event);
+    PaintComposing(this, TextRect(), composing_);
+}
+
+// An input method ends its composition when the focus leaves.
+void WeaponCombo::focusOutEvent(QFocusEvent* event) {
+    composing_.clear();
+    update();
+    QComboBox::focusOutEvent(event);
 }
 
 // Left and Right move the selection as Up and Down do (a drop-down list's

@@ -14,7 +14,8 @@
 // typing. Text that an input method commits (a Japanese input method, a dead
 // key or a compose sequence) searches in the same way, on the closed selector
 // and in the open list: its characters count as typed at the moment of the
-// commit; the text being composed changes nothing until it is committed.
+// commit; the text being composed shows over the selector's text (in the open
+// list over the highlighted entry) and changes nothing until it is committed.
 // Alt+Up, Alt+Down and F4 open the closed list and close the open one without
 // picking: they never change the selection. In the open list F4 with any
 // modifier closes it without picking too, as Escape does; Alt+F4 then asks the
@@ -70,6 +71,8 @@ class WeaponCombo : public QComboBox {
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -83,12 +86,16 @@ class WeaponCombo : public QComboBox {
     // Adds the text to the search, or begins a new one after a pause; the
     // key's time stamp when a key typed it.
     int Search(const QString& typed, std::optional<quint64> keyTime);
+    // Where the selector shows the selected name.
+    QRect TextRect() const;
     // A key that types nothing.
     void StepOrPassOn(QKeyEvent* event);
 
     WeaponNamesModel* names_ = nullptr;
     bool programIsSelecting_ = false;
     Clock clock_;
+    // The text that an input method is composing, shown until it commits.
+    QString composing_;
     QString searchText_;
     // When the last text was typed: the key's time stamp (none for committed
     // text), and the clock's time.

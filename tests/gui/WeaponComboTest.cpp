@@ -308,6 +308,38 @@ class WeaponComboTest : public QObject {
         at.combo->hidePopup();
     }
 
+    // The text that an input method composes shows over the selector's text,
+    // or over the open list's highlighted entry, until it is committed or
+    // given up; it selects nothing.
+    void theTextBeingComposedShows_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed") << false;
+        QTest::newRow("open list") << true;
+    }
+
+    void theTextBeingComposedShows() {
+        QFETCH(bool, open);
+        ComboWindow at(kSampleWeapons, 1);
+        QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        QAbstractItemView* list = at.combo->view();
+        QWidget* target = at.combo;
+        QWidget* shown = at.combo;
+        if (open) {
+            at.combo->showPopup();
+            QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+            target = list;
+            shown = list->viewport();
+        }
+        const QImage before = shown->grab().toImage();
+        Commit(target, QString(), QString::fromUtf8("\xE3\x83\xAD")); // ロ
+        const QImage composing = shown->grab().toImage();
+        QVERIFY(composing != before);
+        Commit(target, QString(), QString());
+        QCOMPARE(shown->grab().toImage(), before);
+        QCOMPARE(at.combo->currentIndex(), 1);
+        QCOMPARE(changes.count(), 0);
+    }
+
     void theOpenListSearchesTheSameWayAndPickingTheSelectedEntryFiresNothing() {
         ComboWindow at({"Crossbow", "Cannon", "Sling"}, 1);
         QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
