@@ -15,6 +15,9 @@ among them, decoded as code page 932. With --base-converters the root's C
 library has only the converters that every system keeps, none for code page
 932.
 
+On Linux it then types a dead key and a compose sequence into the weapon
+search, and F4 with modifiers into its open list (tests/e2e/typed_accents.py).
+
 With --wine WINE the build is one for Windows: kesp.exe runs under Wine, whose
 windows are X windows of their own, so the same keys and the same close
 request reach it through Wine.
@@ -29,6 +32,7 @@ import shutil
 import subprocess
 import tempfile
 
+from tests.e2e.typed_accents import check_typed_accents
 from tests.support import release_root
 from tests.support.x_and_wine import (display_environment, end_wine, fail, private_display,
                                       wine_environment)
@@ -129,6 +133,9 @@ def check_session(folder, x_display, wine, root):
             fail("the second close did not save")
         if second != EXPECTED:
             fail("the restored inputs were saved as %r" % second)
+
+        if not wine:
+            check_typed_accents(session, folder, x_display, root, run_program)
 
         if wine:
             def end_session(s, window, env):

@@ -1,3 +1,4 @@
+#include "TypedText.h"
 #include "WindowFixture.h"
 
 #include <QClipboard>
@@ -14,6 +15,23 @@
 namespace {
 
 enum class StepBy { Key, Click };
+
+// The answer of a keyboard layout in the table below.
+bool layoutMakesCharacter = false;
+int layoutAsked = 0;
+bool AskLayout(const QKeyEvent&) {
+    ++layoutAsked;
+    return layoutMakesCharacter;
+}
+
+// A press of the key as the system reports it: letters and digits carry their
+// Windows virtual-key code, which is their Qt key code.
+QKeyEvent KeyPress(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    const bool letterOrDigit =
+        (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
+    return QKeyEvent(QEvent::KeyPress, key, modifiers, 0, letterOrDigit ? quint32(key) : 0, 0,
+                     text);
+}
 
 } // namespace
 
@@ -352,8 +370,8 @@ class NumberFieldTest : public QObject {
         QTest::newRow("keypad digit")
             << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "5"
             << "125" << 0;
-        QTest::newRow("digit with Ctrl+Alt") << int(Qt::Key_5) << altGr << "5"
-                                             << "125" << 0;
+        QTest::newRow("digit with Ctrl+Alt")
+            << int(Qt::Key_5) << altGr << "5" << (kCtrlAltTypesHere ? "125" : "12") << 0;
         QTest::newRow("letter") << int(Qt::Key_A) << none << "a"
                                 << "12" << 1;
         QTest::newRow("space") << int(Qt::Key_Space) << none << " "
@@ -365,9 +383,10 @@ class NumberFieldTest : public QObject {
         QTest::newRow("Arabic-Indic digit")
             << int(Qt::Key_3) << none << QString::fromUtf8("\xD9\xA3") << "12" << 1;
         QTest::newRow("AltGr symbol (Ctrl+Alt)") << int(Qt::Key_Q) << altGr << "@"
-                                                 << "12" << 1;
+                                                 << "12" << (kCtrlAltTypesHere ? 1 : 0);
         QTest::newRow("AltGr letter")
-            << int(Qt::Key_E) << altGr << QString::fromUtf8("\xE2\x82\xAC") << "12" << 1;
+            << int(Qt::Key_E) << altGr << QString::fromUtf8("\xE2\x82\xAC") << "12"
+            << (kCtrlAltTypesHere ? 1 : 0);
         // A key held with Alt is a shortcut of the window, not typing: it
         // types nothing and is not refused either. AltGr (Ctrl+Alt on
         // Windows, no Alt at all on Linux) types.
@@ -417,11 +436,63 @@ class NumberFieldTest : public QObject {
         FieldWindow at;
         QSignalSpy changes(at.field, &NumberField::changed);
         QSignalSpy refused(at.field, &NumberField::refused);
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QKeyEvent press = KeyPress(key, modifiers, text);
         QApplication::sendEvent(QApplication::focusWidget(), &press);
         QCOMPARE(at.field->Text(), after);
         QCOMPARE(refused.count(), refusals);
         QCOMPARE(changes.count(), after == QLatin1String("12") ? 0 : 1);
+    }
+
+    // Windows reports AltGr as Ctrl+Alt: a key held with Ctrl+Alt types only
+    // where the keyboard layout makes a character for it so. The layout is
+    // asked only then.
+    void ctrlAltTypesWhereTheLayoutMakesACharacter_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("layoutMakes");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("asked");
+        const auto ctrlAlt = Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier);
+        const QString euro = QString::fromUtf8("\xE2\x82\xAC");
+        QTest::newRow("a symbol on a layout with AltGr")
+            << int(Qt::Key_Q) << ctrlAlt << "@" << true << "@" << 1;
+        QTest::newRow("a letter on a layout with AltGr")
+            << int(Qt::Key_E) << ctrlAlt << euro << true << euro << 1;
+        QTest::newRow("a digit where the layout makes none")
+            << int(Qt::Key_5) << ctrlAlt << "5" << false << "" << 1;
+        QTest::newRow("a letter where the layout makes none")
+            << int(Qt::Key_A) << ctrlAlt << "a" << false << "" << 1;
+        QTest::newRow("with Shift, where the layout makes none")
+            << int(Qt::Key_A) << (ctrlAlt | Qt::ShiftModifier) << "A" << false << "" << 1;
+        QTest::newRow("with Shift, on a layout with AltGr")
+            << int(Qt::Key_2) << (ctrlAlt | Qt::ShiftModifier) << QString::fromUtf8("\xC2\xB2")
+            << true << QString::fromUtf8("\xC2\xB2") << 1;
+        QTest::newRow("a control key on a layout with AltGr")
+            << int(Qt::Key_Return) << ctrlAlt << "\r" << true << "" << 1;
+        QTest::newRow("Alt alone: not asked")
+            << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier) << "a" << true << "" << 0;
+        QTest::newRow("the group switch with Alt: not asked")
+            << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::GroupSwitchModifier)
+            << "5" << false << "5" << 0;
+        QTest::newRow("no modifier: not asked")
+            << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::NoModifier) << "a" << false << "a" << 0;
+        QTest::newRow("Ctrl alone: not asked")
+            << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << "a" << true << ""
+            << 0;
+    }
+
+    void ctrlAltTypesWhereTheLayoutMakesACharacter() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, text);
+        QFETCH(bool, layoutMakes);
+        QFETCH(QString, typed);
+        QFETCH(int, asked);
+        layoutMakesCharacter = layoutMakes;
+        layoutAsked = 0;
+        QCOMPARE(TypedText(KeyPress(key, modifiers, text), AskLayout), typed);
+        QCOMPARE(layoutAsked, asked);
     }
 
     void whatAnInputMethodCommitsPassesTheFilter_data() {

@@ -3,10 +3,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -21,6 +24,23 @@ void Type(QWidget* target, const QString& text, quint64 atMs,
     press.setTimestamp(atMs);
     QApplication::sendEvent(target, &press);
 }
+
+// What an input method sends: the text being composed, and the text it
+// commits.
+void Commit(QWidget* target, const QString& commit, const QString& composing = QString()) {
+    QInputMethodEvent event(composing, {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(target, &event);
+}
+
+// A clock for the selector that shows the time the test sets.
+struct FakeClock {
+    std::shared_ptr<quint64> now = std::make_shared<quint64>(0);
+    explicit FakeClock(WeaponCombo* combo) {
+        combo->UseClock([now = now] { return *now; });
+    }
+    void Set(int ms) const { *now = static_cast<quint64>(ms); }
+};
 
 // How many entries the open list shows from top to bottom.
 int WholeRowsShown(QAbstractItemView* view) {
@@ -104,11 +124,12 @@ class WeaponComboTest : public QObject {
         QTest::newRow("Alt+Shift with a letter is no search")
             << kSampleWeapons << 0 << QStringList{"C"} << QList<int>{0}
             << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << "Shortbow" << 0;
-        QTest::newRow("AltGr (Ctrl+Alt) with a letter searches")
+        QTest::newRow("Ctrl+Alt with a letter searches where the layout makes it")
             << QStringList{"Arc", QString::fromUtf8("\xE2\x82\xAC Bow")} << 0
             << QStringList{QString::fromUtf8("\xE2\x82\xAC")} << QList<int>{0}
             << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)
-            << QString::fromUtf8("\xE2\x82\xAC Bow") << 1;
+            << (kCtrlAltTypesHere ? QString::fromUtf8("\xE2\x82\xAC Bow") : "Arc")
+            << (kCtrlAltTypesHere ? 1 : 0);
         QTest::newRow("AltGr (group switch) with a letter searches")
             << kSampleWeapons << -1 << QStringList{"c"} << QList<int>{0}
             << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << "Crossbow" << 1;
@@ -130,6 +151,193 @@ class WeaponComboTest : public QObject {
         QCOMPARE(at.combo->currentText(), after);
         QCOMPARE(changes.count(), userChanges);
         QVERIFY(!at.combo->view()->isVisible());
+    }
+
+    // Text that an input method commits (a Japanese input method, a dead key,
+    // a compose sequence) searches as typed keys do, on the closed selector
+    // and in the open list; the text being composed changes nothing.
+    void committedTextSearchesAsTypedTextDoes_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("commits");
+        QTest::addColumn<QList<int>>("times");
+        QTest::addColumn<QString>("composing");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("userChanges");
+        const QString longBow = QString::fromUtf8("\xE3\x83\xAD\xE3\x83\xB3\xE3\x82\xB0"
+                                                  "\xE3\x83\x9C\xE3\x82\xA6"); // ロングボウ
+        const QString longSword = QString::fromUtf8("\xE3\x83\xAD\xE3\x83\xB3\xE3\x82\xB0"
+                                                    "\xE3\x82\xBD\xE3\x83\xBC\xE3\x83\x89");
+        const QString bow = QString::fromUtf8("\xE5\xBC\x93"); // 弓
+        const QString elanBow = QString::fromUtf8("\xC3\x89lan Bow");
+        for (const bool open : {false, true}) {
+            const char* where = open ? "open list" : "closed";
+            QTest::addRow("%s: one letter", where)
+                << open << kSampleWeapons << -1 << QStringList{"c"} << QList<int>{0} << ""
+                << "Crossbow" << 1;
+            QTest::addRow("%s: a whole Japanese name", where)
+                << open << QStringList{bow, longSword, longBow} << 0 << QStringList{longBow}
+                << QList<int>{0} << "" << longBow << 1;
+            QTest::addRow("%s: a Japanese name in two commits", where)
+                << open << QStringList{bow, longSword, longBow} << 0
+                << QStringList{longBow.left(3), longBow.mid(3)} << QList<int>{0, 300} << ""
+                << longBow << 2;
+            QTest::addRow("%s: a letter of a dead key, case ignored", where)
+                << open << QStringList{"Arc", "Elm Bow", elanBow} << 0
+                << QStringList{QString::fromUtf8("\xC3\xA9")} << QList<int>{0} << "" << elanBow
+                << 1;
+            QTest::addRow("%s: two commits 499 ms apart continue the search", where)
+                << open << kSampleWeapons << -1 << QStringList{"s", "l"} << QList<int>{1000, 1499}
+                << ""
+                << "Sling" << 2;
+            QTest::addRow("%s: two commits 500 ms apart start a new search", where)
+                << open << kSampleWeapons << -1 << QStringList{"s", "l"} << QList<int>{1000, 1500}
+                << ""
+                << "Long Bow" << 2;
+            QTest::addRow("%s: a space in a commit", where)
+                << open << QStringList{"Longbow", "Long Bow"} << -1 << QStringList{"long b"}
+                << QList<int>{0} << ""
+                << "Long Bow" << 1;
+            QTest::addRow("%s: text being composed changes nothing", where)
+                << open << kSampleWeapons << 0 << QStringList{""} << QList<int>{0} << "c"
+                << "Shortbow" << 0;
+            QTest::addRow("%s: composing then committing", where)
+                << open << kSampleWeapons << 0 << QStringList{"", "c"} << QList<int>{0, 100} << "c"
+                << "Crossbow" << 1;
+            QTest::addRow("%s: a control character is no typing", where)
+                << open << kSampleWeapons << 0 << QStringList{"\r"} << QList<int>{0} << ""
+                << "Shortbow" << 0;
+        }
+    }
+
+    void committedTextSearchesAsTypedTextDoes() {
+        QFETCH(bool, open);
+        QFETCH(QStringList, entries);
+        QFETCH(int, selected);
+        QFETCH(QStringList, commits);
+        QFETCH(QList<int>, times);
+        QFETCH(QString, composing);
+        QFETCH(QString, after);
+        QFETCH(int, userChanges);
+        ComboWindow at(entries, selected);
+        const FakeClock clock(at.combo);
+        QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        QAbstractItemView* list = at.combo->view();
+        QWidget* target = at.combo;
+        if (open) {
+            at.combo->showPopup();
+            QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+            target = QApplication::focusWidget();
+            QCOMPARE(target, list);
+        }
+        QVERIFY(target->testAttribute(Qt::WA_InputMethodEnabled));
+        for (qsizetype i = 0; i < commits.size(); ++i) {
+            clock.Set(times[i]);
+            Commit(target, commits[i], commits[i].isEmpty() ? composing : QString());
+            QVERIFY(target->testAttribute(Qt::WA_InputMethodEnabled));
+        }
+        if (!open) {
+            QCOMPARE(at.combo->currentText(), after);
+            QCOMPARE(changes.count(), userChanges);
+            QVERIFY(!list->isVisible());
+            return;
+        }
+        // The open list moves its highlight; Enter picks it.
+        QCOMPARE(at.combo->currentIndex(), selected);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(list->currentIndex().data().toString(), after);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(at.combo->currentText(), after);
+        QCOMPARE(changes.count(), at.combo->currentIndex() == selected ? 0 : 1);
+    }
+
+    // Keys are timed by their own time stamps, committed text by the clock;
+    // between a key and a commit the clock tells the pause.
+    void keysAndCommittedTextShareOneSearch_data() {
+        QTest::addColumn<bool>("commitFirst");
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a key, a commit 100 ms later") << false << 100 << "Sling";
+        QTest::newRow("a key, a commit 500 ms later") << false << 500 << "Long Bow";
+        QTest::newRow("a commit, a key 100 ms later") << true << 100 << "Sling";
+        QTest::newRow("a commit, a key 500 ms later") << true << 500 << "Long Bow";
+    }
+
+    void keysAndCommittedTextShareOneSearch() {
+        QFETCH(bool, commitFirst);
+        QFETCH(int, pause);
+        QFETCH(QString, after);
+        ComboWindow at(kSampleWeapons, -1);
+        const FakeClock clock(at.combo);
+        clock.Set(5000);
+        // The key's time stamp tells the clock nothing.
+        if (commitFirst) {
+            Commit(at.combo, QStringLiteral("s"));
+            clock.Set(5000 + pause);
+            Type(at.combo, QStringLiteral("l"), 9000);
+        } else {
+            Type(at.combo, QStringLiteral("s"), 9000);
+            clock.Set(5000 + pause);
+            Commit(at.combo, QStringLiteral("l"));
+        }
+        QCOMPARE(at.combo->currentText(), after);
+    }
+
+    // Input methods are on for the selector and its open list, and show the
+    // text being composed over the selector's text, or over the highlighted
+    // entry.
+    void inputMethodsComposeOverTheShownText() {
+        ComboWindow at(kSampleWeapons, 1);
+        QVERIFY(at.combo->inputMethodQuery(Qt::ImEnabled).toBool());
+        const QRect closed = at.combo->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(at.combo->rect().contains(closed), qPrintable(QDebug::toString(closed)));
+        QVERIFY(closed.left() < at.combo->width() / 4);
+        at.combo->showPopup();
+        QAbstractItemView* list = at.combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 2);
+        QVERIFY(list->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(list->inputMethodQuery(Qt::ImEnabled).toBool());
+        const QRect entry = list->visualRect(list->currentIndex());
+        const QRect open = list->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(open.intersects(entry.translated(list->viewport()->pos())),
+                 qPrintable(QDebug::toString(open) + QDebug::toString(entry)));
+        at.combo->hidePopup();
+    }
+
+    // The text that an input method composes shows over the selector's text,
+    // or over the open list's highlighted entry, until it is committed or
+    // given up; it selects nothing.
+    void theTextBeingComposedShows_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed") << false;
+        QTest::newRow("open list") << true;
+    }
+
+    void theTextBeingComposedShows() {
+        QFETCH(bool, open);
+        ComboWindow at(kSampleWeapons, 1);
+        QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        QAbstractItemView* list = at.combo->view();
+        QWidget* target = at.combo;
+        QWidget* shown = at.combo;
+        if (open) {
+            at.combo->showPopup();
+            QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+            target = list;
+            shown = list->viewport();
+        }
+        const QImage before = shown->grab().toImage();
+        Commit(target, QString(), QString::fromUtf8("\xE3\x83\xAD")); // ロ
+        const QImage composing = shown->grab().toImage();
+        QVERIFY(composing != before);
+        Commit(target, QString(), QString());
+        QCOMPARE(shown->grab().toImage(), before);
+        QCOMPARE(at.combo->currentIndex(), 1);
+        QCOMPARE(changes.count(), 0);
     }
 
     void theOpenListSearchesTheSameWayAndPickingTheSelectedEntryFiresNothing() {
@@ -246,6 +454,40 @@ class WeaponComboTest : public QObject {
         QCOMPARE(at.combo->currentIndex(), selected);
         QCOMPARE(changes.count(), 0);
         QTRY_VERIFY(at.combo->hasFocus());
+    }
+
+    // In the open list F4 with any modifier closes it and picks nothing, as
+    // Escape does, wherever its highlight is; Alt+F4 then closes the window,
+    // as it does with the list closed.
+    void f4WithAnyModifierClosesTheOpenListWithoutPicking_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("Shift+F4") << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2;
+        QTest::newRow("Ctrl+F4") << Qt::KeyboardModifiers(Qt::ControlModifier) << 2;
+        QTest::newRow("Alt+F4") << Qt::KeyboardModifiers(Qt::AltModifier) << 2;
+        QTest::newRow("Ctrl+Shift+F4")
+            << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << 2;
+        QTest::newRow("Shift+F4 with nothing selected")
+            << Qt::KeyboardModifiers(Qt::ShiftModifier) << -1;
+        QTest::newRow("Escape, for comparison") << Qt::KeyboardModifiers(Qt::NoModifier) << 2;
+    }
+
+    void f4WithAnyModifierClosesTheOpenListWithoutPicking() {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, selected);
+        const bool escape = QByteArray(QTest::currentDataTag()).startsWith("Escape");
+        ComboWindow at(kSampleWeapons, selected);
+        QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        at.combo->showPopup();
+        QAbstractItemView* list = at.combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), std::max(selected, 0) + 1);
+        QTest::keyClick(list, escape ? Qt::Key_Escape : Qt::Key_F4, modifiers);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(at.combo->currentIndex(), selected);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(at.window.isVisible(), !(modifiers & Qt::AltModifier));
     }
 
     // The wheel over the closed selector changes nothing, with or without

@@ -27,6 +27,15 @@
 #include <memory>
 #include <utility>
 
+// Whether Ctrl+Alt makes a character on the keyboard layout that the tests
+// run with: Linux does not ask the layout (a key's text is what it made);
+// under Wine the layout is US English, which has no AltGr characters.
+#ifdef Q_OS_WIN
+inline constexpr bool kCtrlAltTypesHere = false;
+#else
+inline constexpr bool kCtrlAltTypesHere = true;
+#endif
+
 struct ShownDialog {
     QString title;
     QString text;

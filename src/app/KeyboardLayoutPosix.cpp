@@ -1,0 +1,5 @@
+#include "KeyboardLayout.h"
+
+bool LayoutMakesCharacterWithCtrlAlt(const QKeyEvent&) {
+    return true;
+}
