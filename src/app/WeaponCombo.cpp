@@ -171,8 +171,10 @@ void WeaponCombo::wheelEvent(QWheelEvent* event) {
 }
 
 // Alt+Up, Alt+Down and F4 close the open list and pick nothing, wherever its
-// highlight is. They are taken from the shortcuts too, and from the combo
-// box's own handling, which would pick the highlighted entry or move it.
+// highlight is, and are taken from the shortcuts too. Qt 6.4.2's list closes
+// on F4 and Alt+Down by itself, without picking; Alt+Up it leaves to the list
+// view, which would move the highlight. All three are handled here, so that
+// they do the same whatever the Qt in use does with each.
 bool WeaponCombo::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
     if (watched != view() || !key || !TogglesTheList(*static_cast<QKeyEvent*>(event))) {

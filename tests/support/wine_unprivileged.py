@@ -18,6 +18,11 @@ import os
 import shutil
 import subprocess
 import sys
+
+# Run as a file, not as a module of the clone: the clone's packages are found
+# from its root.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from tests.support.facts import wine_variables  # noqa: E402
 import tempfile
 
 UNPRIVILEGED_ID = 65534
@@ -45,8 +50,8 @@ def main():
     options = parser.parse_args()
 
     env = dict(os.environ)
-    env.setdefault("WINEDEBUG", "-all")
-    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    for name, value in wine_variables().items():
+        env.setdefault(name, value)
     if os.geteuid() != 0:
         return subprocess.run([options.wine, options.program, *options.arguments],
                               env=env).returncode
