@@ -10,7 +10,7 @@ Usage (from the clone's root):
     python3 -m tests.packaging.windows_zip_test BUILD_DIR [--zip ZIP]
 (with --zip, the zip made already, such as the release's, in place of a new
 one). kesp.exe runs in the Wine prefix that the environment names, else the
-shared one (build/windows/wineprefix).
+shared one (WINE_PREFIX in cmake/facts.txt).
 """
 import argparse
 import os
