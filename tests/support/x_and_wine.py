@@ -56,6 +56,11 @@ def wine_environment(display, prefix=None, **variables):
         env.setdefault(name, value)
     if prefix is not None:
         env["WINEPREFIX"] = os.path.abspath(prefix)
+    if env.get("WINEPREFIX"):
+        # Wine makes a new prefix, but not the folder it goes in (the shared
+        # one is in the windows build's folder, which a run of the Windows
+        # release's checks alone may not have made).
+        os.makedirs(os.path.dirname(env["WINEPREFIX"]), exist_ok=True)
     return env
 
 
