@@ -10,7 +10,7 @@ counted once by Valgrind's callgrind: the same on every run, however busy the
 machine.
 
 With --wine the probes are the Windows ones (.exe), run under Wine in the
-Wine prefix that the windows build's tests share (build/windows/wineprefix),
+Wine prefix that the windows build's tests share (WINE_PREFIX in cmake/facts.txt),
 whose server is kept running throughout.
 
 Usage (from the clone's root):

@@ -7,17 +7,35 @@ if(NOT SOVRELL_BUILD_APP)
   return()
 endif()
 
-install(TARGETS kesp RUNTIME DESTINATION .)
-install(FILES ${CMAKE_BINARY_DIR}/README.txt LICENSE DESTINATION .)
-# On Windows the icon is inside the program.
-if(NOT WIN32)
-  install(FILES packaging/icons/sovrell.svg DESTINATION icons)
-  foreach(size 16 24 32 48 64 128 256)
-    install(FILES packaging/icons/sovrell-${size}.png DESTINATION icons)
-  endforeach()
-  install(FILES packaging/org.sovrell.Sovrell.metainfo.xml DESTINATION .)
-  install(PROGRAMS packaging/install-desktop-entry.sh DESTINATION .)
+# The folder's files are the release's (cmake/facts.txt), each from where it
+# is made: the program, the guide (below) and the sample weapon file (which
+# never replaces the user's own, at the end) from the build, LICENSE from the
+# clone's root, the rest from packaging/ (shell scripts executable). On
+# Windows the icon is inside the program.
+if(WIN32)
+  sovrell_fact_list(sovrell_release_files RELEASE_FILES_WINDOWS)
+else()
+  sovrell_fact_list(sovrell_release_files RELEASE_FILES_LINUX)
 endif()
+foreach(sovrell_file IN LISTS sovrell_release_files)
+  get_filename_component(sovrell_file_folder "${sovrell_file}" DIRECTORY)
+  if(sovrell_file_folder STREQUAL "")
+    set(sovrell_file_folder .)
+  endif()
+  if(sovrell_file MATCHES "^kesp(\\.exe)?$")
+    install(TARGETS kesp RUNTIME DESTINATION .)
+  elseif(sovrell_file STREQUAL "kesp.txt")
+    # Installed at the end, by CopyIfMissing.cmake.
+  elseif(sovrell_file STREQUAL "README.txt")
+    install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
+  elseif(sovrell_file STREQUAL "LICENSE")
+    install(FILES LICENSE DESTINATION .)
+  elseif(sovrell_file MATCHES "\\.sh$")
+    install(PROGRAMS packaging/${sovrell_file} DESTINATION ${sovrell_file_folder})
+  else()
+    install(FILES packaging/${sovrell_file} DESTINATION ${sovrell_file_folder})
+  endif()
+endforeach()
 
 # On Windows, with a shared Qt, the folder carries the Qt libraries and plugins
 # the program needs; a static Qt (the windows presets) is inside the program.

@@ -1,7 +1,7 @@
 # A test that runs a Windows program under Wine:
 #   sovrell_wine_test(<name> COMMAND <command>... [ENVIRONMENT <var=value>...] [TIMEOUT <seconds>])
-# Wine's tests share one Wine prefix (cmake/facts.txt), quiet, so they run
-# one at a time.
+# Wine's tests share one Wine prefix, in Wine's environment (both in
+# cmake/facts.txt), so they run one at a time.
 function(sovrell_wine_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "COMMAND;ENVIRONMENT")
   add_test(NAME ${name} COMMAND ${arg_COMMAND})
@@ -9,6 +9,7 @@ function(sovrell_wine_test name)
   if(arg_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
   endif()
+  sovrell_fact_list(wine_environment WINE_ENVIRONMENT)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "WINEPREFIX=${PROJECT_SOURCE_DIR}/${SOVRELL_WINE_PREFIX};WINEDEBUG=-all;${arg_ENVIRONMENT}")
+    "WINEPREFIX=${PROJECT_SOURCE_DIR}/${SOVRELL_WINE_PREFIX};${wine_environment};${arg_ENVIRONMENT}")
 endfunction()

@@ -4,7 +4,8 @@
 # scripts/make-debian-root.sh): what is built runs on glibc 2.31 and later.
 # CMake, Ninja, pkg-config and the binutils (assembler, linker) are the host's. The root is named by
 # SOVRELL_LINUX_SYSROOT; scripts/build-qt-linux.sh and
-# scripts/package-linux.sh set it.
+# scripts/package-linux.sh set it (the root of LINUX_BUILD_SUITE in
+# cmake/facts.txt).
 if("$ENV{SOVRELL_LINUX_SYSROOT}" STREQUAL "")
   message(FATAL_ERROR "SOVRELL_LINUX_SYSROOT names no Debian 11 root: build the Linux "
                       "release with scripts/package-linux.sh.")

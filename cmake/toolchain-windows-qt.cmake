@@ -2,7 +2,8 @@
 # (toolchain-mingw-w64.cmake) with the static Qt that scripts/build-qt-windows.sh
 # installs. The script alone knows where that Qt is (SOVRELL_QT_WINDOWS_DIR,
 # else a cache folder named by a hash of its options) and whether it was built
-# with today's options: it is asked.
+# with today's options: it is asked, as the linux-release preset asks
+# scripts/build-qt-linux.sh.
 execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../scripts/build-qt-windows.sh" --folder
                 OUTPUT_VARIABLE sovrell_qt_windows_dir OUTPUT_STRIP_TRAILING_WHITESPACE
                 ERROR_VARIABLE sovrell_qt_error ERROR_STRIP_TRAILING_WHITESPACE

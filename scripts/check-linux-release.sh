@@ -17,11 +17,12 @@ cd "$(dirname "$0")/.."
 source scripts/facts.sh
 archive=$(release_archive linux)
 
-/usr/bin/python3 -m tests.packaging.linux_release_test "$archive" --max-archive-bytes 6000000
-for suite in bullseye bookworm; do
+python=$(fact PYTHON)
+"$python" -m tests.packaging.linux_release_test "$archive" --max-archive-bytes 6000000
+for suite in $(fact LINUX_TRY_SUITES); do
   root=$(scripts/make-debian-root.sh linux-desktop "$suite")
   echo "Linux release: started in $suite ($root)"
-  /usr/bin/python3 -m tests.e2e.desktop_session_test --archive "$archive" --root "$root"
+  "$python" -m tests.e2e.desktop_session_test --archive "$archive" --root "$root"
 done
 root=$(scripts/make-debian-root.sh linux-desktop bookworm)
 echo "Linux release: started in bookworm with only the C library's base converters"

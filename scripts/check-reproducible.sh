@@ -19,9 +19,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/sovrell-reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 windows_zip=$(release_archive windows)
-windows_files=("$windows_zip" "$windows_zip.sha256" build/windows-release/bin/kesp.exe)
+windows_files=("$windows_zip" "$windows_zip.sha256"
+               "$(fact BUILD_FOLDER PRESET=windows-release)/bin/kesp.exe")
 linux_archive=$(release_archive linux)
-linux_files=("$linux_archive" "$linux_archive.sha256" build/linux-release/bin/kesp)
+linux_files=("$linux_archive" "$linux_archive.sha256" "$(fact BUILD_FOLDER PRESET=linux-release)/bin/kesp")
 
 build_in() {
   local folder=$1

@@ -13,6 +13,7 @@ source scripts/facts.sh
 zip=$(release_archive windows)
 
 # kesp.exe may weigh 10 MB at most, the zip 4.5 MB (docs/performance.md).
-/usr/bin/python3 -m tests.packaging.windows_release_test "$zip" LICENSE --max-zip-bytes 4500000 \
+python=$(fact PYTHON)
+"$python" -m tests.packaging.windows_release_test "$zip" LICENSE --max-zip-bytes 4500000 \
   --max-program-bytes 10000000
-/usr/bin/python3 -m tests.packaging.windows_zip_test build/windows-release --zip "$zip"
+"$python" -m tests.packaging.windows_zip_test "$(fact BUILD_FOLDER PRESET=windows-release)" --zip "$zip"

@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 # shellcheck disable=SC1091 # checked on its own
 source scripts/facts.sh
 wine_prefix=$PWD/$(fact WINE_PREFIX)
+read -r -a wine_environment <<<"$(fact WINE_ENVIRONMENT)"
 
 out=build/platform-tables
 rm -rf "$out"
@@ -17,7 +18,8 @@ mkdir -p "$out"
 
 # Runs the table of the build folder $1 into the file $2.
 run_table() {
-  local command_file="build/$1/tests/differential/sovrell_swing_table.command"
+  local command_file
+  command_file="$(fact BUILD_FOLDER PRESET="$1")/tests/differential/sovrell_swing_table.command"
   if [ ! -f "$command_file" ]; then
     echo "compare-platforms: no $command_file: build the $1 preset first (scripts/test.sh)" >&2
     exit 1
@@ -25,7 +27,7 @@ run_table() {
   local command
   mapfile -t command < "$command_file"
   # Wine runs in the prefix that the windows build's tests share.
-  WINEPREFIX=$wine_prefix WINEDEBUG=-all "${command[@]}" "$2"
+  env WINEPREFIX="$wine_prefix" "${wine_environment[@]}" "${command[@]}" "$2"
 }
 
 run_table dev "$out/x86_64-linux.txt"

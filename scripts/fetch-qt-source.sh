@@ -2,8 +2,9 @@
 # Unpacks Debian's qt6-base source, of the version of the host's Qt (whose
 # tools, moc, rcc and uic, build for Windows run), into WORK/source, unless it
 # is there already, and prints the folder of the upstream source (without
-# Debian's patches). The static Qts for Windows and for Linux are built from
-# it (scripts/build-qt-windows.sh, scripts/build-qt-linux.sh).
+# Debian's patches), as it comes: the static Qts for Windows and for Linux
+# are built from it (scripts/build-qt-windows.sh, scripts/build-qt-linux.sh),
+# after the changes that scripts/qt-cache.sh makes to it.
 #
 #   scripts/fetch-qt-source.sh WORK QT_VERSION
 set -euo pipefail
@@ -44,8 +45,4 @@ if ! compgen -G "$work/source/qtbase-*/CMakeLists.txt" >/dev/null; then
   tar -xJf "$work"/source/qt6-base_*.orig.tar.xz -C "$work/source"
 fi
 source_dir=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'qtbase-*' | head -n 1)
-# Qt 6.4.2's configure insists on PCRE2 even with regular expressions switched
-# off, when nothing builds or links it: it is asked for where it is used.
-sed -i 's/^set_package_properties(WrapPCRE2 PROPERTIES TYPE REQUIRED)$/set_package_properties(WrapPCRE2 PROPERTIES TYPE OPTIONAL)/' \
-  "$source_dir/src/corelib/configure.cmake"
 echo "$source_dir"

@@ -7,15 +7,19 @@
 #   scripts/measure-performance.sh --windows [RUNS]   kesp.exe under Wine: start-up and size
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck disable=SC1091 # checked on its own
+source scripts/facts.sh
+python=$(fact PYTHON)
 
 scripts/setup.sh --test
 if [ "${1:-}" = "--windows" ]; then
-  scripts/build-qt-windows.sh
-  cmake --preset windows-release
-  cmake --build --preset windows-release --target kesp startup_probe_sovrell startup_probe_label \
+  scripts/build-qt-windows.sh >/dev/null
+  cmake --preset windows-bench
+  cmake --build --preset windows-bench --target kesp startup_probe_sovrell startup_probe_label \
     startup_probe_plain
-  /usr/bin/python3 -m bench.measure_startup build/windows-release "${2:-15}" --wine
-  program=build/windows-release/bin/kesp.exe
+  folder=$(fact BUILD_FOLDER PRESET=windows-bench)
+  "$python" -m bench.measure_startup "$folder" "${2:-15}" --wine
+  program=$folder/bin/kesp.exe
   stripped=$(mktemp)
   x86_64-w64-mingw32-strip -o "$stripped" "$program"
   echo "kesp.exe: $(stat -c %s "$program") bytes as built, $(stat -c %s "$stripped") stripped"
@@ -24,6 +28,7 @@ if [ "${1:-}" = "--windows" ]; then
 fi
 cmake --preset bench
 cmake --build --preset bench
-build/bench/bench/sovrell_core_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-build/bench/bench/sovrell_window_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-python3 -m bench.measure_startup build/bench "${1:-15}"
+folder=$(fact BUILD_FOLDER PRESET=bench)
+"$folder/bench/sovrell_core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+"$folder/bench/sovrell_window_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+"$python" -m bench.measure_startup "$folder" "${1:-15}"

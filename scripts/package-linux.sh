@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Makes the Linux release in one command:
-# build/linux-release/sovrell-<version>-linux-x86_64.tar.gz and its .sha256.
-# The archive holds one folder with kesp (one program file: Qt and the C++
-# run-time are inside it), the sample kesp.txt, README.txt, LICENSE, the icons,
-# the AppStream metadata and install-desktop-entry.sh. kesp is built with
+# Makes the Linux release in one command: its archive and the archive's
+# .sha256 in the linux-release preset's folder. The archive holds one folder
+# with the release's files (RELEASE_FILES_LINUX in cmake/facts.txt): kesp (one
+# program file: Qt and the C++ run-time are inside it), the sample kesp.txt,
+# the guide, the licence, the icons, the AppStream metadata and the desktop
+# entry's installer. kesp is built with
 # Debian 11's compiler against Debian 11's libraries (a Debian 11 root, made
 # once: scripts/make-debian-root.sh), so that it starts on every system with
-# glibc 2.31 or later. The first run builds the static Qt (about 25 minutes,
-# see scripts/build-qt-linux.sh); later runs take it from the cache.
+# glibc 2.31 or later (the suite and the floor: cmake/facts.txt). The first
+# run builds the static Qt (about 25 minutes, see scripts/build-qt-linux.sh);
+# later runs take it from the cache, where the preset's toolchain asks for it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck disable=SC1091 # checked on its own
+source scripts/facts.sh
 
 scripts/setup.sh --release
-SOVRELL_LINUX_SYSROOT=$(scripts/make-debian-root.sh linux-build bullseye)
-SOVRELL_QT_LINUX_DIR=$(scripts/build-qt-linux.sh)
-export SOVRELL_LINUX_SYSROOT SOVRELL_QT_LINUX_DIR
+SOVRELL_LINUX_SYSROOT=$(scripts/make-debian-root.sh linux-build "$(fact LINUX_BUILD_SUITE)")
+export SOVRELL_LINUX_SYSROOT
+scripts/build-qt-linux.sh >/dev/null
 cmake --workflow --preset linux-release

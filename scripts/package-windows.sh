@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Makes the Windows release on Linux, in one command:
-# build/windows-release/sovrell-<version>-windows-x86_64.zip, which holds
+# Makes the Windows release on Linux, in one command: its zip and the zip's
+# .sha256 in the windows-release preset's folder. The zip holds one folder
+# with the release's files (RELEASE_FILES_WINDOWS in cmake/facts.txt):
 # kesp.exe (one file: Qt and the C++ run-time are inside it), the sample
-# kesp.txt and README.txt. The first run builds Qt for Windows (about 20
+# kesp.txt, the guide and the licence. The first run builds Qt for Windows (about 20
 # minutes, see scripts/build-qt-windows.sh); later runs take it from the cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh --test
-scripts/build-qt-windows.sh
+scripts/build-qt-windows.sh >/dev/null
 cmake --workflow --preset windows-release

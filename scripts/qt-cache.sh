@@ -1,42 +1,193 @@
-# shellcheck shell=bash disable=SC2034,SC2154 # the sourcing script sets and uses the names
-# Sourced by scripts/build-qt-windows.sh and scripts/build-qt-linux.sh: what a
-# static Qt in a cache folder outside the clone means, for either system.
+# shellcheck shell=bash
+# Sourced by scripts/build-qt-windows.sh and scripts/build-qt-linux.sh: the
+# steps that put a static Qt into a cache folder outside the clone, for
+# either system. Each script gives only its settings:
 #
-# Before sourcing, the script sets:
-#   qt_version     the Qt version built (Debian's qt6-base source of the host)
-#   options_file   the file of CMake options, one a line (# begins a remark)
-#   key_extra      more text that the folder's key covers (may be empty)
-#   qt_dir_default the folder's name under ${XDG_CACHE_HOME:-~/.cache}/sovrell,
-#                  with KEY where the key goes
-#   qt_dir_env     the variable that names another folder
-#   qt_files       the files a whole Qt folder holds
-# and gets qt_options (the options, an array), key, qt_dir, stamp_name and the
-# functions below. The folder's stamp file holds the options it was built
-# with: a folder or archive whose options differ is never used.
+#   build_qt SETTING... -- ARGUMENT...
+#
+# with the settings
+#   --name TEXT          what the messages call this Qt ("Qt for Windows")
+#   --options FILE       the CMake options, one a line (# begins a remark)
+#   --key-extra TEXT     more text that the folder's key covers (may be empty)
+#   --folder-name NAME   the folder's name under ${XDG_CACHE_HOME:-~/.cache}/sovrell,
+#                        with KEY where the key goes
+#   --variables PREFIX   PREFIX_DIR names another folder, PREFIX_ARCHIVE an
+#                        archive to unpack, PREFIX_WORK a kept work folder
+#   --pack-name NAME     the one folder's name in an archive that --pack writes
+#   --toolchain FILE     the CMake toolchain that Qt is built with
+#   --minutes N          about how long building takes on 2 idle cores
+#   --file FILE          a file that a whole Qt folder holds (repeated)
+#   --configure ARG      one more argument for Qt's configure (repeated)
+#   --prepare FUNCTION   run with Qt's source folder before configuring
+#
+# and the script's own arguments:
+#   (none) or ARCHIVE    the Qt into its folder: already there, unpacked from
+#                        ARCHIVE (or PREFIX_ARCHIVE), else built from source
+#   --folder             only says where this Qt is; fails when it is not there
+#   --pack ARCHIVE       writes the cached Qt to ARCHIVE
+#
+# The folder is printed on the standard output, and nothing else: what is done
+# is said on the standard error. The folder's sovrell-qt-options.txt holds the
+# options (and the extra text) it was built with: a folder or archive whose
+# options differ is never used.
 
-options_text=$(grep -E '^-' "$options_file")
-mapfile -t qt_options <<<"$options_text"
-key=$(printf '%s\n%s' "$options_text" "$key_extra" | sha256sum | cut -c1-12)
-stamp_name=sovrell-qt-options.txt
-qt_dir=${!qt_dir_env:-${XDG_CACHE_HOME:-$HOME/.cache}/sovrell/${qt_dir_default/KEY/$key}}
-stamp_text=$(printf '%s\n%s' "$options_text" "$key_extra")
-
-# Whether FOLDER holds a whole Qt.
-holds_qt() {
-  local file
-  for file in "${qt_files[@]}"; do
-    [ -f "$1/$file" ] || return 1
+build_qt() {
+  local name="" options_file="" key_extra="" folder_name="" variables="" pack_name=""
+  local toolchain="" minutes="" prepare=""
+  local -a qt_files=() configure_extra=()
+  while [ "$1" != -- ]; do
+    case $1 in
+      --name) name=$2 ;;
+      --options) options_file=$2 ;;
+      --key-extra) key_extra=$2 ;;
+      --folder-name) folder_name=$2 ;;
+      --variables) variables=$2 ;;
+      --pack-name) pack_name=$2 ;;
+      --toolchain) toolchain=$2 ;;
+      --minutes) minutes=$2 ;;
+      --file) qt_files+=("$2") ;;
+      --configure) configure_extra+=("$2") ;;
+      --prepare) prepare=$2 ;;
+      *) echo "build_qt: no setting $1" >&2; return 2 ;;
+    esac
+    shift 2
   done
+  shift
+
+  # Only the folder goes to the standard output (descriptor 3 from here on).
+  exec 3>&1 1>&2
+
+  local options_text key stamp_name=sovrell-qt-options.txt stamp_text folder_variable
+  local -a qt_options
+  options_text=$(grep -E '^-' "$options_file")
+  mapfile -t qt_options <<<"$options_text"
+  key=$(printf '%s\n%s' "$options_text" "$key_extra" | sha256sum | cut -c1-12)
+  stamp_text=$(printf '%s\n%s' "$options_text" "$key_extra")
+  folder_variable=${variables}_DIR
+  qt_dir=${!folder_variable:-${XDG_CACHE_HOME:-$HOME/.cache}/sovrell/${folder_name/KEY/$key}}
+  local script
+  script="scripts/$(basename "$0")"
+
+  # Whether FOLDER holds a whole Qt.
+  holds_qt() {
+    local file
+    for file in "${qt_files[@]}"; do
+      [ -f "$1/$file" ] || return 1
+    done
+  }
+  # Whether the Qt in FOLDER was built with these options.
+  has_these_options() {
+    [ -f "$1/$stamp_name" ] && [ "$(cat "$1/$stamp_name")" = "$stamp_text" ]
+  }
+
+  case ${1:-} in
+    --pack)
+      pack_qt "${2:?--pack needs the archive to write}" "$pack_name"
+      return 0
+      ;;
+    --folder)
+      if ! holds_qt "$qt_dir"; then
+        echo "No $name in $qt_dir: run $script first."
+        return 1
+      fi
+      if ! has_these_options "$qt_dir"; then
+        echo "The Qt in $qt_dir was built with other options than $options_file: run $script."
+        return 1
+      fi
+      echo "$qt_dir" >&3
+      return 0
+      ;;
+    -*)
+      echo "$script: no option $1 (--folder, --pack ARCHIVE, or an archive)"
+      return 2
+      ;;
+  esac
+  local archive_variable=${variables}_ARCHIVE work_variable=${variables}_WORK
+  local archive=${1:-${!archive_variable:-}}
+
+  if holds_qt "$qt_dir"; then
+    if ! has_these_options "$qt_dir"; then
+      echo "$qt_dir holds a Qt built with other options than $options_file:" \
+           "remove it, or name another folder in $folder_variable"
+      return 1
+    fi
+    echo "$name: $qt_dir"
+    echo "$qt_dir" >&3
+    return 0
+  fi
+
+  prepare_work "$work_variable"
+
+  if unpack_qt_archive "$archive"; then
+    echo "$qt_dir" >&3
+    return 0
+  fi
+
+  local source_dir
+  source_dir=$(scripts/fetch-qt-source.sh "$work" "$(fact QT_VERSION)")
+  # Qt 6.4.2's configure insists on PCRE2 even with regular expressions
+  # switched off, when nothing builds or links it: it is asked for where it is
+  # used.
+  patch_qt_source "PCRE2 only where used" "$source_dir/src/corelib/configure.cmake" \
+    'set_package_properties(WrapPCRE2 PROPERTIES TYPE REQUIRED)' \
+    'set_package_properties(WrapPCRE2 PROPERTIES TYPE OPTIONAL)'
+  if [ -n "$prepare" ]; then
+    "$prepare" "$source_dir"
+  fi
+
+  echo "$name: configuring (options $key)"
+  # A kept build folder may have been configured with other options, which its
+  # cache would keep where this list is silent: configure afresh (the objects
+  # stay, and only what the options change is built again).
+  rm -f "$work/build/CMakeCache.txt"
+  cmake -S "$source_dir" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$staging" \
+    "${configure_extra[@]}" "${qt_options[@]}"
+
+  echo "$name: building (about $minutes minutes on 2 idle cores)"
+  nice -n 5 cmake --build "$work/build"
+  cmake --install "$work/build" >/dev/null
+  if ! holds_qt "$staging"; then
+    echo "The $name build did not produce every file it must hold (${qt_files[*]})"
+    return 1
+  fi
+  printf '%s\n' "$stamp_text" >"$staging/$stamp_name"
+  mv "$staging" "$qt_dir"
+  echo "$name: $qt_dir"
+  echo "$qt_dir" >&3
 }
 
-# Whether the Qt in FOLDER was built with these options.
-has_these_options() {
-  [ -f "$1/$stamp_name" ] && [ "$(cat "$1/$stamp_name")" = "$stamp_text" ]
-}
-
-# Writes the stamp of these options into FOLDER.
-write_stamp() {
-  printf '%s\n' "$stamp_text" >"$1/$stamp_name"
+# Replaces the text OLD in Qt's source FILE by NEW, for the change called
+# NAME: stops, naming it, unless OLD is there once and NEW is there after. A
+# source that has NEW and no OLD (a kept work folder) was changed already.
+patch_qt_source() {
+  local patch=$1 file=$2 old=$3 new=$4 text="" changed
+  if [ ! -f "$file" ]; then
+    echo "Qt source change '$patch': there is no $file" >&2
+    exit 1
+  fi
+  IFS= read -r -d '' text <"$file" || true
+  if [[ $text != *"$old"* && $text == *"$new"* ]]; then
+    echo "Qt source change '$patch': made already in $file" >&2
+    return 0
+  fi
+  if [[ $text != *"$old"* ]]; then
+    echo "Qt source change '$patch': $file does not hold the text it replaces:" >&2
+    printf '%s\n' "$old" >&2
+    exit 1
+  fi
+  if [[ ${text/"$old"/} == *"$old"* ]]; then
+    echo "Qt source change '$patch': $file holds the text it replaces more than once" >&2
+    exit 1
+  fi
+  changed=${text/"$old"/"$new"}
+  printf '%s' "$changed" >"$file"
+  IFS= read -r -d '' text <"$file" || true
+  if [[ $text == *"$old"* || $text != *"$new"* ]]; then
+    echo "Qt source change '$patch': $file is not changed as it should be" >&2
+    exit 1
+  fi
+  echo "Qt source change '$patch': made in $file" >&2
 }
 
 # Packs the cached Qt into ARCHIVE (.tar.xz) as one folder named NAME, with
@@ -47,38 +198,26 @@ pack_qt() {
   tar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 \
       -C "$(dirname "$qt_dir")" --transform "s|^$(basename "$qt_dir")|$name|" \
       -cf - "$(basename "$qt_dir")" | xz -T1 -9 >"$output"
-  echo "Qt: $qt_dir packed into $output" >&2
+  echo "Qt: $qt_dir packed into $output"
 }
 
-# Whether the folder already holds this Qt; fails when it holds another.
-use_cached_qt() {
-  holds_qt "$qt_dir" || return 1
-  if has_these_options "$qt_dir"; then
-    echo "Qt: $qt_dir" >&2
-    return 0
-  fi
-  echo "$qt_dir holds a Qt built with other options than $options_file:" \
-       "remove it, or name another folder in $qt_dir_env" >&2
-  exit 1
-}
-
-# Unpacks ARCHIVE, when it is a file, into the folder through STAGING;
-# succeeds when it held this Qt, otherwise says why and fails, to build.
+# Unpacks ARCHIVE, when it is a file, into the folder through the staging
+# folder; succeeds when it held this Qt, otherwise says why and fails, to build.
 unpack_qt_archive() {
-  local archive=$1 staging=$2
+  local archive=$1
   [ -n "$archive" ] && [ -f "$archive" ] || return 1
-  echo "Qt: unpacking $archive" >&2
+  echo "Qt: unpacking $archive"
   rm -rf "$staging"
   mkdir "$staging"
   tar -xJf "$archive" -C "$staging" --strip-components=1
   if ! holds_qt "$staging"; then
-    echo "Qt: $archive does not hold the Qt wanted: building Qt from source instead" >&2
+    echo "Qt: $archive does not hold the Qt wanted: building Qt from source instead"
   elif ! has_these_options "$staging"; then
     echo "Qt: $archive was built with other options than $options_file" \
-         "(its $stamp_name differs or is missing): building Qt from source instead" >&2
+         "(its $stamp_name differs or is missing): building Qt from source instead"
   else
     mv "$staging" "$qt_dir"
-    echo "Qt: $qt_dir" >&2
+    echo "Qt: $qt_dir"
     return 0
   fi
   rm -rf "$staging"
@@ -88,8 +227,9 @@ unpack_qt_archive() {
 # Sets staging, the folder beside the cache folder where Qt is put together
 # and then renamed into place (an interrupted run leaves no folder that looks
 # whole), and work, the folder for Qt's source and build: the one that the
-# variable named WORK_ENV names, kept so that a failed build resumes where it
-# stopped, else a temporary one. Both go at exit, but a kept work folder.
+# variable named WORK_VARIABLE names, kept so that a failed build resumes
+# where it stopped, else a temporary one. Both go at exit, but a kept work
+# folder.
 prepare_work() {
   local kept=${!1:-}
   mkdir -p "$(dirname "$qt_dir")"

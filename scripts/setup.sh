@@ -5,8 +5,12 @@
 #   scripts/setup.sh         what building and running the program need
 #   scripts/setup.sh --release  that, and what building the Linux release
 #                               needs (scripts/package-linux.sh)
-#   scripts/setup.sh --test  all that, and what the tests, the fuzzing and the
-#                            Windows and AArch64 builds need
+#   scripts/setup.sh --dev   what building and running need, and what the
+#                            format check and the dev preset's tests need
+#                            (scripts/test.sh --quick)
+#   scripts/setup.sh --test  all that, and what the other tests, the
+#                            benchmarks, the fuzzing and the Windows and
+#                            AArch64 builds need
 set -euo pipefail
 
 # Building and running: the compiler, CMake, Ninja, Qt, the Boost headers and
@@ -26,32 +30,41 @@ release_packages=(
   mmdebstrap xz-utils
 )
 
-# Testing: GoogleTest and Google Benchmark, clang for the fuzzers, clang-format
-# for the format check, a virtual X display, the release-folder checks (GLib's
-# launcher among them), MinGW-w64 and Wine for Windows, the Japanese locale that
-# gives Wine the Japanese ANSI code page, what building Qt for Windows from
-# Debian's source needs, the AArch64 cross compiler and QEMU for ARM; ShellCheck
-# and pyflakes check the shell and Python scripts; Valgrind counts the
-# start-up's instructions (scripts/measure-performance.sh); Bubblewrap starts
-# the Linux release in Debian roots, and python3-dbus asks it over the
-# accessibility bus.
-test_packages=(
-  libgtest-dev libbenchmark-dev
-  clang clang-format shellcheck pyflakes3
+# The quick loop: GoogleTest, clang-format for the format check, ShellCheck
+# and pyflakes for the shell and Python scripts, a virtual X display and
+# python3-xlib for the session tests, the release-folder checks (GLib's
+# launcher among them), and the locales that the window's tests use (below).
+dev_packages=(
+  libgtest-dev
+  clang-format shellcheck pyflakes3
   xvfb xauth python3-xlib
   appstream desktop-file-utils libglib2.0-bin
-  g++-mingw-w64-x86-64-posix wine wine64
   locales
+)
+
+# Testing further: Google Benchmark, clang for the fuzzers, MinGW-w64 and Wine
+# for Windows, what building Qt for Windows from Debian's source needs, the
+# AArch64 cross compiler and QEMU for ARM; Valgrind counts the
+# start-up's instructions (scripts/measure-performance.sh); Bubblewrap starts
+# the Linux release in Debian roots, and python3-dbus asks it over the
+# accessibility bus; python3-pefile reads kesp.exe's header, resources and
+# imports (tests/packaging/windows_release_test.py).
+test_packages=(
+  libbenchmark-dev
+  clang
+  g++-mingw-w64-x86-64-posix wine wine64
   xz-utils perl
   g++-aarch64-linux-gnu qemu-user
   valgrind
   bubblewrap python3-dbus
+  python3-pefile
 )
 
 packages=("${run_packages[@]}")
 case "${1:-}" in
   --release) packages+=("${release_packages[@]}") ;;
-  --test) packages+=("${release_packages[@]}" "${test_packages[@]}") ;;
+  --dev) packages+=("${dev_packages[@]}") ;;
+  --test) packages+=("${release_packages[@]}" "${dev_packages[@]}" "${test_packages[@]}") ;;
 esac
 
 sudo=()
@@ -93,7 +106,9 @@ if [ "${1:-}" = "--test" ]; then
   # version: take the one that matches the clang installed above.
   clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
   install_missing "libclang-rt-${clang_major}-dev"
+fi
 
+if [ "${1:-}" = "--dev" ] || [ "${1:-}" = "--test" ]; then
   # Under Wine, LC_ALL=ja_JP.UTF-8 makes the ANSI code page 932 (Shift-JIS);
   # the locale must exist for that.
   if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then

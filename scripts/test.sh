@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, checks the format of the C++ sources and the scripts with ShellCheck
 # and pyflakes, builds (warnings are errors)
-# and runs every test: in the developer build, under AddressSanitizer and
+# and runs every test: in the developer build, the benchmarks once each in
+# the optimised build (that they build and run, not their figures), under
+# AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows build (kesp.exe and the tests, with
 # MinGW-w64 and a static Qt, run under Wine), the core's tests built for
 # AArch64 Linux and run under QEMU, the Windows release zip and its checks,
@@ -11,16 +13,19 @@
 # fuzz targets for a bounded time.
 #
 #   scripts/test.sh             every stage, in this order (what CI runs)
-#   scripts/test.sh --quick     format and dev: the quick loop while working
+#   scripts/test.sh --quick     format and dev: the quick loop while working,
+#                               which sets up only what those need
 #   scripts/test.sh STAGE...    only the stages named, in the order above:
-#       format dev asan windows aarch64 windows-release linux-release
+#       format dev bench asan windows aarch64 windows-release linux-release
 #       reproducible platforms fuzz
 # The platforms stage compares the tables of the dev, windows and aarch64
 # builds, so it needs those (built by their stages, now or before).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck disable=SC1091 # checked on its own
+source scripts/facts.sh
 
-all_stages=(format dev asan windows aarch64 windows-release linux-release reproducible
+all_stages=(format dev bench asan windows aarch64 windows-release linux-release reproducible
             platforms fuzz)
 case "${1:-}" in
   "") stages=("${all_stages[@]}") ;;
@@ -42,7 +47,12 @@ wanted() {
   return 1
 }
 
-scripts/setup.sh --test
+# The format check and the dev preset need fewer packages than the rest.
+if wanted bench asan windows aarch64 windows-release linux-release reproducible platforms fuzz; then
+  scripts/setup.sh --test
+else
+  scripts/setup.sh --dev
+fi
 
 # Every C++ source as clang-format writes it (.clang-format), before any build.
 if wanted format; then
@@ -75,8 +85,9 @@ if wanted linux-release reproducible; then
   linux_log=$(mktemp "${TMPDIR:-/tmp}/sovrell-linux-prerequisites.XXXXXX")
   {
     scripts/build-qt-linux.sh &&
-      scripts/make-debian-root.sh linux-desktop bullseye &&
-      scripts/make-debian-root.sh linux-desktop bookworm
+      for suite in $(fact LINUX_TRY_SUITES); do
+        scripts/make-debian-root.sh linux-desktop "$suite" || exit
+      done
   } >"$linux_log" 2>&1 &
   linux_prerequisites=$!
   # shellcheck disable=SC2064 # the job and the log of this run
@@ -89,12 +100,20 @@ if wanted windows windows-release reproducible; then
   scripts/build-qt-windows.sh
 fi
 
-for preset in dev asan windows aarch64; do
+for preset in dev bench asan windows aarch64; do
   if wanted "$preset"; then
     echo "== $preset"
     cmake --preset "$preset"
     cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    if [ "$preset" = bench ]; then
+      # Each benchmark once, briefly: that it still builds and runs. The
+      # figures are scripts/measure-performance.sh's.
+      for benchmark in sovrell_core_bench sovrell_window_bench; do
+        "$(fact BUILD_FOLDER PRESET=bench)/bench/$benchmark" --benchmark_min_time=0.01 >/dev/null
+      done
+    else
+      ctest --preset "$preset"
+    fi
   fi
 done
 

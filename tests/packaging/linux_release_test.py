@@ -3,7 +3,7 @@ name, the checksum file beside it, its size and its one folder with exactly
 the files a user needs, the guide written for Linux (naming the oldest C
 library it runs on), and kesp read back from the file: one program without
 its symbols that needs from the system only the C library, no symbol newer
-than glibc 2.31, and what every X desktop has (X11 and xcb with their
+than its floor (GLIBC_FLOOR in cmake/facts.txt), and what every X desktop has (X11 and xcb with their
 extensions, xkbcommon, fontconfig, FreeType, the session manager's libSM and
 libICE): no Qt, no ICU, no C++ run-time, no HarfBuzz, no GLib.
 
@@ -17,10 +17,10 @@ import subprocess
 import tarfile
 
 from tests.packaging.release_archive import check, check_archive, end_on_failures, failures
-from tests.support.facts import release_name
+from tests.support.facts import fact, fact_list, release_name
 
-# glibc 2.31 (Debian 11, Ubuntu 20.04, openSUSE Leap 15, RHEL 9 has 2.34).
-GLIBC_FLOOR = (2, 31)
+# The oldest glibc that the release runs on, as numbers.
+GLIBC_FLOOR = tuple(int(part) for part in fact("GLIBC_FLOOR").split("."))
 
 # The libraries that kesp may ask the system for.
 SYSTEM_LIBRARIES = re.compile(
@@ -29,9 +29,8 @@ SYSTEM_LIBRARIES = re.compile(
     r"|libxkbcommon(-x11)?\.so\.0|libfontconfig\.so\.1|libfreetype\.so\.6"
     r"|libSM\.so\.6|libICE\.so\.6")
 
-FILES = {"kesp", "kesp.txt", "README.txt", "LICENSE", "org.sovrell.Sovrell.metainfo.xml",
-         "install-desktop-entry.sh", "icons/sovrell.svg"} | {
-    "icons/sovrell-%d.png" % size for size in (16, 24, 32, 48, 64, 128, 256)}
+FILES = set(fact_list("RELEASE_FILES_LINUX"))
+
 
 def needed_and_versions(program_path):
     """The libraries the program names (DT_NEEDED) and the symbol versions it
@@ -98,7 +97,7 @@ def main():
     check(b"\r\n" not in guide, "README.txt has Windows line ends")
     for text in (b"{windows}", b"{linux}", b"kesp.exe", b"certutil"):
         check(text not in guide, "README.txt holds %r, which is not for Linux" % text.decode())
-    for text in (b"./kesp", b"glibc 2.31"):
+    for text in (b"./kesp", ("glibc %s" % fact("GLIBC_FLOOR")).encode()):
         check(text in guide, "README.txt does not say %r" % text.decode())
 
     needed = check_program(os.path.join(folder, "kesp"))

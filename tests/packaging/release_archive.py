@@ -1,26 +1,12 @@
-"""What the release tests share: the failures they gather, each said at the
-end, and what they check alike of a release archive before opening it: its
-name, its size, and the checksum file beside it as sha256sum writes it, which
-the guide tells users to compare."""
+"""What the release tests check alike of a release archive before opening
+it: its name, its size, and the checksum file beside it as sha256sum writes
+it, which the guide tells users to compare. The failures are gathered, each
+said at the end (tests/support/failures.py)."""
 import hashlib
 import os
-import sys
 
 from tests.support.facts import release_name
-
-# The test's failures so far.
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def end_on_failures():
-    """Ends the test with its failures, if there are any."""
-    if failures:
-        sys.exit("FAIL: " + "\nFAIL: ".join(failures))
+from tests.support.failures import check, end_on_failures, failures
 
 
 # A system's release archive: its extension, and what the messages call it.

@@ -13,12 +13,17 @@ build=$1
 python=${2:-python3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck disable=SC1091 # checked on its own
+source "$(dirname "$0")/../../scripts/facts.sh"
+# Each check that fails says so, and the test goes on to the next: it fails
+# at the end, with every fault said.
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 folder="$work/My \$HOME \"Games\" at 100% 'done' \`now\`/Sovrell"
 cmake --install "$build" --prefix "$folder" >/dev/null
-for file in kesp kesp.txt README.txt LICENSE org.sovrell.Sovrell.metainfo.xml \
-            install-desktop-entry.sh icons/sovrell.svg icons/sovrell-16.png icons/sovrell-256.png; do
+mapfile -t release_files < <(fact_list RELEASE_FILES_LINUX)
+for file in "${release_files[@]}"; do
   [ -e "$folder/$file" ] || fail "$file is missing from the release folder"
 done
 [ -x "$folder/kesp" ] || fail "kesp is not executable"
@@ -27,14 +32,14 @@ done
 printf 'Mine,77\r\n' > "$folder/kesp.txt"
 cmake --install "$build" --prefix "$folder" >/dev/null
 [ "$(cat "$folder/kesp.txt")" = $'Mine,77\r' ] || fail "the user's kesp.txt was overwritten"
-rm "$folder/kesp.txt"
+rm -f "$folder/kesp.txt"
 cmake --install "$build" --prefix "$folder" >/dev/null
 grep -q '^Shortbow,30' "$folder/kesp.txt" || fail "the sample kesp.txt was not installed"
 
 # A staged install (DESTDIR, as packagers do) puts everything under the stage.
 stage="$work/stage"
 DESTDIR="$stage" cmake --install "$build" --prefix /opt/sovrell >/dev/null
-for file in kesp kesp.txt README.txt; do
+for file in "${release_files[@]}"; do
   [ -e "$stage/opt/sovrell/$file" ] || fail "$file is missing from the staged install"
 done
 
@@ -116,8 +121,6 @@ appstreamcli validate --no-net "$folder/org.sovrell.Sovrell.metainfo.xml" \
   || fail "appstreamcli rejects the metadata"
 
 # The metadata's newest release (listed first) is the program's version.
-# shellcheck disable=SC1091 # checked on its own
-source "$(dirname "$0")/../../scripts/facts.sh"
 newest_release=$(grep -o -m 1 '<release version="[^"]*"' "$folder/org.sovrell.Sovrell.metainfo.xml" \
                  | cut -d '"' -f 2)
 [ "$newest_release" = "$(fact VERSION)" ] \
@@ -145,69 +148,8 @@ check_desktop_entry() {
   desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
   [ -f "$HOME/.local/share/icons/hicolor/48x48/apps/org.sovrell.Sovrell.png" ] || fail "no icon"
   [ -f "$HOME/.local/share/metainfo/org.sovrell.Sovrell.metainfo.xml" ] || fail "no metadata"
-  "$python" - "$entry" "$at" <<'PY' || fail "the entry does not point at the folder"
-import sys
-
-entry, folder = sys.argv[1], sys.argv[2]
-keys = {}
-with open(entry, encoding="utf-8", newline="\n") as lines:
-    for line in lines:
-        key, _, value = line.rstrip("\n").partition("=")
-        keys[key] = value
-
-
-def unescape_string(value):
-    """The escapes of a string value: \\s \\n \\t \\r and \\\\."""
-    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
-    out, i = "", 0
-    while i < len(value):
-        if value[i] == "\\":
-            if value[i + 1 : i + 2] not in escapes:
-                sys.exit(f"bad string escape at {i} in {value!r}")
-            out += escapes[value[i + 1]]
-            i += 2
-        else:
-            out += value[i]
-            i += 1
-    return out
-
-
-def unquote_exec_argument(value):
-    """One argument of the Exec key, in double quotes: \\" \\` \\$ \\\\ and %%."""
-    if len(value) < 2 or value[0] != '"' or value[-1] != '"':
-        sys.exit(f"the Exec argument is not in double quotes: {value!r}")
-    inner, out, i = value[1:-1], "", 0
-    while i < len(inner):
-        char = inner[i]
-        if char == "\\":
-            if inner[i + 1 : i + 2] not in ('"', "`", "$", "\\"):
-                sys.exit(f"bad escape in the Exec argument {value!r}")
-            out += inner[i + 1]
-            i += 2
-        elif char in '"`$':
-            sys.exit(f"unescaped {char} in the Exec argument {value!r}")
-        elif char == "%":
-            if inner[i + 1 : i + 2] != "%":
-                sys.exit(f"a field code in the Exec argument {value!r}")
-            out += "%"
-            i += 2
-        else:
-            out += char
-            i += 1
-    return out
-
-
-exec_value = unescape_string(keys["Exec"])
-if "%" in folder:
-    # A program path with a percent sign is handed to env (see the script).
-    if not exec_value.startswith("env "):
-        sys.exit(f"the Exec key {exec_value!r} does not start with env")
-    exec_value = exec_value[len("env ") :]
-program = unquote_exec_argument(exec_value)
-path = unescape_string(keys["Path"])
-if program != folder + "/kesp" or path != folder:
-    sys.exit(f"Exec names {program!r} and Path {path!r}; the folder is {folder!r}")
-PY
+  "$python" "$(dirname "$0")/desktop_entry_target.py" "$entry" "$at" \
+    || fail "the entry does not point at the folder"
 
   # GLib's launcher starts the folder's program, in the folder: a stand-in
   # for the program records its own path and the folder it runs in.
@@ -236,4 +178,8 @@ done
 
 "$folder/install-desktop-entry.sh" --remove
 [ ! -e "$entry" ] || fail "--remove left the entry"
+if ((failures > 0)); then
+  echo "release folder: $failures checks failed (above)" >&2
+  exit 1
+fi
 echo "release folder: all checks passed"

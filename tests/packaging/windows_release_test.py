@@ -1,27 +1,33 @@
 """The Windows release zip as users get it, checked without starting it: its
 name, the checksum file beside it, its size and contents, the guide written for
-Windows, and kesp.exe's own header and resources read back from the file: its
-size without symbols, no time stamp, the version resource (what Explorer's
-Properties show), the application manifest that Windows reads at start, and
-the functions it imports, none of which may be newer than the oldest Windows
-that the guide says it runs on (the manifest lists no older one).
+Windows, and kesp.exe's own header and resources read back from the file (with
+pefile): its size without symbols, no time stamp, the version resource (what
+Explorer's Properties show), the application manifest that Windows reads at
+start, and the functions it imports: each one in the reviewed list
+tests/packaging/kesp_imports.txt, with the Windows that brought it, none newer
+than the oldest Windows that the guide says it runs on (WINDOWS_FLOOR in
+cmake/facts.txt; the manifest lists no older one). An import that is not in
+the list fails until someone looks it up and adds it.
 
-Usage (from the clone's root):
+Usage (from the clone's root, with the system's Python, which has pefile):
     python3 -m tests.packaging.windows_release_test ZIP LICENSE [--max-program-bytes N]
         [--max-zip-bytes N]
 """
 import argparse
 import os
 import re
-import struct
 import xml.etree.ElementTree as ElementTree
 import zipfile
 
-from tests.packaging.release_archive import check, check_archive, end_on_failures, failures
-from tests.support.facts import fact, release_name
+import pefile
+
+from tests.packaging.release_archive import check_archive
+from tests.support.facts import ROOT, fact, release_name
+from tests.support.failures import check, end_on_failures, failures
 
 RT_VERSION = 16
 RT_MANIFEST = 24
+REVIEWED_IMPORTS = os.path.join(ROOT, "tests", "packaging", "kesp_imports.txt")
 
 # Windows versions as (major, minor, build): the build counts within Windows 10.
 WINDOWS_7 = (6, 1, 0)
@@ -44,186 +50,88 @@ SUPPORTED_OS_FAMILIES = [
     ("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", (10, 0), "Windows 10 and 11"),
 ]
 
-# Libraries, and functions of the system's libraries, that Windows 7 lacks,
-# with the version that brought them: those that Qt and the program may
-# import. A function not listed counts as one that Windows 7 has; one that a
-# new Qt starts to import belongs here with its version from Microsoft's
-# documentation.
-NEWER_LIBRARIES = {
-    "shcore.dll": WINDOWS_8_1,
-    "api-ms-win-core-synch-l1-2-0.dll": WINDOWS_8,
-    "api-ms-win-core-winrt-l1-1-0.dll": WINDOWS_8,
-    "api-ms-win-core-winrt-string-l1-1-0.dll": WINDOWS_8,
-}
-NEWER_FUNCTIONS = {
-    # Windows 8
-    "WaitOnAddress": WINDOWS_8, "WakeByAddressAll": WINDOWS_8,
-    "WakeByAddressSingle": WINDOWS_8, "RoGetActivationFactory": WINDOWS_8,
-    "RoInitialize": WINDOWS_8, "WindowsCreateString": WINDOWS_8,
-    "WindowsCreateStringReference": WINDOWS_8, "WindowsDeleteString": WINDOWS_8,
-    "WindowsGetStringRawBuffer": WINDOWS_8,
-    "GetPointerType": WINDOWS_8, "GetPointerInfo": WINDOWS_8,
-    "GetPointerFrameTouchInfo": WINDOWS_8, "GetPointerFrameTouchInfoHistory": WINDOWS_8,
-    "GetPointerPenInfo": WINDOWS_8, "GetPointerPenInfoHistory": WINDOWS_8,
-    "GetPointerDeviceRects": WINDOWS_8, "GetPointerDevices": WINDOWS_8,
-    "SkipPointerFrameMessages": WINDOWS_8, "EnableMouseInPointer": WINDOWS_8,
-    "SetCoalescableTimer": WINDOWS_8, "GetDisplayAutoRotationPreferences": WINDOWS_8,
-    "SetDisplayAutoRotationPreferences": WINDOWS_8, "GetSystemTimePreciseAsFileTime": WINDOWS_8,
-    "CreateFile2": WINDOWS_8, "GetCurrentThreadStackLimits": WINDOWS_8,
-    "PrefetchVirtualMemory": WINDOWS_8, "CopyFile2": WINDOWS_8,
-    # Windows 8.1
-    "GetDpiForMonitor": WINDOWS_8_1, "GetProcessDpiAwareness": WINDOWS_8_1,
-    "SetProcessDpiAwareness": WINDOWS_8_1, "GetScaleFactorForMonitor": WINDOWS_8_1,
-    "CreateDXGIFactory2": WINDOWS_8_1, "LogicalToPhysicalPointForPerMonitorDPI": WINDOWS_8_1,
-    "PhysicalToLogicalPointForPerMonitorDPI": WINDOWS_8_1,
-    # Windows 10
-    "SetThreadDescription": windows_10("1607"), "GetThreadDescription": windows_10("1607"),
-    "GetDpiForWindow": windows_10("1607"), "GetDpiForSystem": windows_10("1607"),
-    "GetSystemMetricsForDpi": windows_10("1607"), "AdjustWindowRectExForDpi": windows_10("1607"),
-    "EnableNonClientDpiScaling": windows_10("1607"),
-    "SystemParametersInfoForDpi": windows_10("1607"),
-    "GetWindowDpiAwarenessContext": windows_10("1607"),
-    "GetThreadDpiAwarenessContext": windows_10("1607"),
-    "SetThreadDpiAwarenessContext": windows_10("1607"),
-    "GetAwarenessFromDpiAwarenessContext": windows_10("1607"),
-    "AreDpiAwarenessContextsEqual": windows_10("1607"),
-    "IsValidDpiAwarenessContext": windows_10("1607"),
-    "SetProcessDpiAwarenessContext": windows_10("1703"),
-    "GetDpiFromDpiAwarenessContext": windows_10("1803"),
-    "GetSystemDpiForProcess": windows_10("1803"),
-    "GetDpiAwarenessContextForProcess": windows_10("1803"),
-    "SetThreadDpiHostingBehavior": windows_10("1803"),
-    "GetWindowDpiHostingBehavior": windows_10("1803"),
-}
 
-class PortableExecutable:
-    """The header fields and the resources of a 64-bit PE file."""
+def windows_version(name):
+    """The version of a Windows named as the reviewed list names them: 7, 8,
+    8.1 or 10-YYMM."""
+    if name.startswith("10-"):
+        return windows_10(name[3:])
+    return {"7": WINDOWS_7, "8": WINDOWS_8, "8.1": WINDOWS_8_1}[name]
 
-    def __init__(self, data):
-        self.data = data
-        if data[:2] != b"MZ":
-            raise ValueError("no MZ header")
-        pe = struct.unpack_from("<I", data, 0x3C)[0]
-        if data[pe:pe + 4] != b"PE\0\0":
-            raise ValueError("no PE signature")
-        coff = pe + 4
-        (_, sections, self.timestamp, self.symbol_table, self.symbols,
-         optional_size, _) = struct.unpack_from("<HHIIIHH", data, coff)
-        optional = coff + 20
-        if struct.unpack_from("<H", data, optional)[0] != 0x20B:
-            raise ValueError("not a PE32+ (64-bit) program")
-        self.resource_rva, self.resource_size = struct.unpack_from("<II", data, optional + 112 + 2 * 8)
-        self.sections = []
-        for index in range(sections):
-            entry = optional + optional_size + 40 * index
-            name = data[entry:entry + 8].rstrip(b"\0").decode("ascii", "replace")
-            virtual_size, rva, raw_size, raw_offset = struct.unpack_from("<IIII", data, entry + 8)
-            self.sections.append((name, rva, max(virtual_size, raw_size), raw_offset))
 
-    def offset(self, rva):
-        for _, start, size, raw in self.sections:
-            if start <= rva < start + size:
-                return raw + rva - start
-        raise ValueError("address %#x lies in no section" % rva)
-
-    def imports(self):
-        """[(library, function)] of the imports, delayed ones too; a function
-        imported by number is named "#<number>"."""
-        found = []
-        optional = struct.unpack_from("<I", self.data, 0x3C)[0] + 24
-        for index, size in ((1, 20), (13, 32)):
-            rva, _ = struct.unpack_from("<II", self.data, optional + 112 + 8 * index)
-            if not rva:
+def read_reviewed_imports(path=REVIEWED_IMPORTS):
+    """{(library, function): the Windows that brought it} of the reviewed
+    list: lines "library function since"; # begins a remark. Libraries are
+    compared in lower case."""
+    reviewed = {}
+    with open(path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            words = line.split("#", 1)[0].split()
+            if not words:
                 continue
-            entry = self.offset(rva)
-            while True:
-                fields = struct.unpack_from("<%dI" % (size // 4), self.data, entry)
-                if not any(fields):
-                    break
-                if index == 1:
-                    name_rva, thunks = fields[3], fields[0] or fields[4]
-                else:
-                    name_rva, thunks = fields[1], fields[4]
-                library = self.string(name_rva)
-                thunk = self.offset(thunks)
-                while True:
-                    value = struct.unpack_from("<Q", self.data, thunk)[0]
-                    if value == 0:
-                        break
-                    if value & (1 << 63):
-                        found.append((library, "#%d" % (value & 0xFFFF)))
-                    else:
-                        found.append((library, self.string(value + 2)))
-                    thunk += 8
-                entry += size
+            if len(words) != 3:
+                raise ValueError("%s:%d: not \"library function since\": %r" % (path, number, line))
+            library, function, since = words
+            reviewed[(library.lower(), function)] = windows_version(since)
+    return reviewed
+
+
+def program_imports(executable):
+    """[(library, function)] of the imports, delayed ones too, libraries in
+    lower case; a function imported by number is named "#<number>"."""
+    found = []
+    for attribute in ("DIRECTORY_ENTRY_IMPORT", "DIRECTORY_ENTRY_DELAY_IMPORT"):
+        for library in getattr(executable, attribute, []):
+            for function in library.imports:
+                name = function.name.decode("ascii") if function.name else "#%d" % function.ordinal
+                found.append((library.dll.decode("ascii").lower(), name))
+    return found
+
+
+def program_resources(executable):
+    """{(type, id): bytes} of the resources named by number (the first
+    language of each)."""
+    found = {}
+    if not hasattr(executable, "DIRECTORY_ENTRY_RESOURCE"):
         return found
-
-    def string(self, rva):
-        start = self.offset(rva)
-        return self.data[start:self.data.index(b"\0", start)].decode("ascii", "replace")
-
-    def resources(self):
-        """{(type, id): bytes} of the resources named by number."""
-        found = {}
-        if not self.resource_rva:
-            return found
-        base = self.offset(self.resource_rva)
-
-        def directory(offset, path):
-            named, numbered = struct.unpack_from("<HH", self.data, base + offset + 12)
-            for index in range(named + numbered):
-                name, target = struct.unpack_from("<II", self.data, base + offset + 16 + 8 * index)
-                key = path + (None if name & 0x80000000 else name,)
-                if target & 0x80000000:
-                    directory(target & 0x7FFFFFFF, key)
-                else:
-                    rva, size = struct.unpack_from("<II", self.data, base + target)
-                    start = self.offset(rva)
-                    # type, id; the language is the third level
-                    found.setdefault(key[:2], self.data[start:start + size])
-
-        directory(0, ())
-        return found
+    for kind in executable.DIRECTORY_ENTRY_RESOURCE.entries:
+        for item in kind.directory.entries:
+            if kind.name is not None or item.name is not None:
+                continue
+            language = item.directory.entries[0]
+            found[(kind.id, item.id)] = executable.get_data(language.data.struct.OffsetToData,
+                                                           language.data.struct.Size)
+    return found
 
 
-def version_blocks(data, position=0):
-    """One block of a VERSIONINFO resource: (key, type, value, children, end)."""
-    def aligned(offset):
-        return (offset + 3) & ~3
-
-    length, value_length, kind = struct.unpack_from("<HHH", data, position)
-    end = position + length
-    key_end = position + 6
-    while data[key_end:key_end + 2] != b"\0\0":
-        key_end += 2
-    key = data[position + 6:key_end].decode("utf-16-le")
-    start = aligned(key_end + 2)
-    value = data[start:start + (value_length * 2 if kind == 1 else value_length)]
-    children = []
-    child = aligned(start + len(value))
-    while child < end:
-        block = version_blocks(data, child)
-        children.append(block)
-        child = aligned(block[4])
-    return key, kind, value, children, end
+def text(value):
+    return value.decode("utf-8", "replace") if isinstance(value, bytes) else value
 
 
-def check_version(resource, version, company, copyright_line):
-    key, _, fixed, children, _ = version_blocks(resource)
-    check(key == "VS_VERSION_INFO", "the version resource is %r, not VS_VERSION_INFO" % key)
-    signature, _, file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<6I", fixed)
-    check(signature == 0xFEEF04BD, "the version resource has no fixed file information")
+def check_version(executable, version, company, copyright_line):
+    """The version resource as pefile reads it: the numbers and the strings."""
+    info = getattr(executable, "VS_VERSIONINFO", [])
+    fixed = getattr(executable, "VS_FIXEDFILEINFO", [])
+    if not info or not fixed:
+        failures.append("pefile finds no version information in kesp.exe's version resource")
+        return
+    check(text(info[0].Key) == "VS_VERSION_INFO",
+          "the version resource is %r, not VS_VERSION_INFO" % text(info[0].Key))
+    fixed = fixed[0]
+    check(fixed.Signature == 0xFEEF04BD, "the version resource has no fixed file information")
     numbers = [int(part) for part in version.split(".")] + [0]
     expected = ((numbers[0] << 16) | numbers[1], (numbers[2] << 16) | numbers[3])
-    check((file_ms, file_ls) == expected, "FILEVERSION is %#x,%#x, not %s.0" % (file_ms, file_ls, version))
-    check((product_ms, product_ls) == expected, "PRODUCTVERSION is not %s.0" % version)
+    check((fixed.FileVersionMS, fixed.FileVersionLS) == expected,
+          "FILEVERSION is %#x,%#x, not %s.0" % (fixed.FileVersionMS, fixed.FileVersionLS, version))
+    check((fixed.ProductVersionMS, fixed.ProductVersionLS) == expected,
+          "PRODUCTVERSION is not %s.0" % version)
 
     strings = {}
-    for block in children:
-        if block[0] == "StringFileInfo":
-            for table in block[3]:
-                for entry in table[3]:
-                    strings[entry[0]] = entry[2].decode("utf-16-le").rstrip("\0")
+    for group in getattr(executable, "FileInfo", []):
+        for block in group:
+            if text(block.Key) == "StringFileInfo":
+                for table in block.StringTable:
+                    strings.update({text(key): text(value) for key, value in table.entries.items()})
     expected_strings = {
         "ProductName": "Sovrell", "FileDescription": "Sovrell",
         "FileVersion": version, "ProductVersion": version,
@@ -256,15 +164,23 @@ def version_name(version):
     return {WINDOWS_7: "Windows 7", WINDOWS_8: "Windows 8", WINDOWS_8_1: "Windows 8.1"}[version]
 
 
-def newer_imports(imports, floor):
-    """The imports that the floor lacks, as "library!function (version)"."""
-    newer = []
-    for library, function in imports:
-        since = max(NEWER_LIBRARIES.get(library.lower(), WINDOWS_7),
-                    NEWER_FUNCTIONS.get(function, WINDOWS_7))
-        if since > floor:
-            newer.append("%s!%s (%s)" % (library, function, version_name(since)))
-    return sorted(set(newer))
+def check_imports(imports, floor, floor_name, reviewed):
+    """Each import reviewed, none newer than the floor; the list holds no
+    import that kesp.exe no longer has, so that it stays the program's."""
+    list_name = os.path.relpath(REVIEWED_IMPORTS, ROOT)
+    check(len(imports) > 0, "kesp.exe imports nothing: its import table was not read")
+    unreviewed = sorted(set(imports) - set(reviewed))
+    check(not unreviewed, "kesp.exe imports what no one has reviewed: look up the Windows that "
+          "brought each and add it to %s: %s"
+          % (list_name, ", ".join("%s!%s" % item for item in unreviewed)))
+    gone = sorted(set(reviewed) - set(imports))
+    check(not gone, "%s lists what kesp.exe no longer imports: %s"
+          % (list_name, ", ".join("%s!%s" % item for item in gone)))
+    newer = sorted("%s!%s (%s)" % (library, function, version_name(reviewed[(library, function)]))
+                   for library, function in set(imports) & set(reviewed)
+                   if reviewed[(library, function)] > floor)
+    check(not newer, "kesp.exe imports what %s lacks, which its guide says it runs on: %s"
+          % (floor_name, ", ".join(newer)))
 
 
 def supported_os(floor):
@@ -337,28 +253,33 @@ def main():
     for text in (b"kesp.exe", b"certutil -hashfile " + top.encode() + b".zip SHA256", b"Get-FileHash"):
         check(text in guide, "README.txt does not say %r" % text.decode())
 
-    floor = stated_floor(guide)
-    check(floor is not None, "README.txt does not say which Windows it runs on (\"runs on "
-          "Windows ... or later\")")
-    floor_version = floor[0] if floor else WINDOWS_7
+    floor = windows_10(fact("WINDOWS_FLOOR"))
+    floor_name = version_name(floor)
+    stated = stated_floor(guide)
+    check(stated is not None and stated[0] == floor,
+          "README.txt says it runs on %s or later, not %s (WINDOWS_FLOOR in cmake/facts.txt)"
+          % (stated[1] if stated else "no Windows (\"runs on Windows ... or later\")", floor_name))
 
-    executable = PortableExecutable(program)
-    imports = executable.imports()
-    check(len(imports) > 0, "kesp.exe imports nothing: its import table was not read")
-    newer = newer_imports(imports, floor_version)
-    check(not newer, "kesp.exe imports what %s lacks, which its guide says it runs on: %s"
-          % (floor[1] if floor else "Windows 7", ", ".join(newer)))
-    check(executable.timestamp == 0, "kesp.exe's header carries a time stamp (%d)" % executable.timestamp)
-    check(executable.symbols == 0, "kesp.exe carries its symbols")
-    resources = executable.resources()
+    try:
+        executable = pefile.PE(data=program)
+    except pefile.PEFormatError as error:
+        failures.append("kesp.exe is no PE file: %s" % error)
+        end_on_failures()
+    check(executable.OPTIONAL_HEADER.Magic == pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS,
+          "kesp.exe is not a PE32+ (64-bit) program")
+    check_imports(program_imports(executable), floor, floor_name, read_reviewed_imports())
+    timestamp = executable.FILE_HEADER.TimeDateStamp
+    check(timestamp == 0, "kesp.exe's header carries a time stamp (%d)" % timestamp)
+    check(executable.FILE_HEADER.NumberOfSymbols == 0, "kesp.exe carries its symbols")
+    resources = program_resources(executable)
     if (RT_VERSION, 1) not in resources:
         failures.append("kesp.exe has no version resource")
     else:
-        check_version(resources[(RT_VERSION, 1)], version, company, copyright_line)
+        check_version(executable, version, company, copyright_line)
     if (RT_MANIFEST, 1) not in resources:
         failures.append("kesp.exe has no application manifest (RT_MANIFEST 1)")
     else:
-        check_manifest(resources[(RT_MANIFEST, 1)], version, floor_version)
+        check_manifest(resources[(RT_MANIFEST, 1)], version, floor)
 
     end_on_failures()
     print("Windows release: kesp.exe %d bytes, the zip %d bytes; all checks passed"

@@ -10,7 +10,7 @@ Usage (from the clone's root):
     python3 -m tests.packaging.windows_zip_test BUILD_DIR [--zip ZIP]
 (with --zip, the zip made already, such as the release's, in place of a new
 one). kesp.exe runs in the Wine prefix that the environment names, else the
-shared one (build/windows/wineprefix).
+shared one (WINE_PREFIX in cmake/facts.txt).
 """
 import argparse
 import os
@@ -19,9 +19,9 @@ import subprocess
 import tempfile
 import zipfile
 
-from tests.support.facts import release_name
-from tests.support.x_and_wine import (fail, private_display, set_x11_driver, wine_environment,
-                                      wine_prefix)
+from tests.support.facts import fact_list, release_name
+from tests.support.failures import check, end_on_failures, fail
+from tests.support.x_and_wine import private_display, set_x11_driver, wine_environment, wine_prefix
 from tests.support.x_session import Session  # says which Python has Xlib, when this one has not
 
 from Xlib import X
@@ -48,9 +48,8 @@ def make_zip(build, work, archive=None):
         fail("CPack made no %s.zip: %s" % (name, os.listdir(work)))
     with zipfile.ZipFile(archive) as contents:
         files = {entry.filename for entry in contents.infolist() if not entry.is_dir()}
-        expected = {name + "/" + file for file in ("kesp.exe", "kesp.txt", "README.txt", "LICENSE")}
-        if files != expected:
-            fail("the zip holds %s, not %s" % (sorted(files), sorted(expected)))
+        expected = {name + "/" + file for file in fact_list("RELEASE_FILES_WINDOWS")}
+        check(files == expected, "the zip holds %s, not %s" % (sorted(files), sorted(expected)))
     return archive, name
 
 
@@ -96,6 +95,7 @@ def main():
 
         with private_display() as x_display:
             check_program(work, folder, program, x_display)
+        end_on_failures()
         print("Windows zip: all checks passed")
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -110,8 +110,7 @@ def check_program(work, folder, program, x_display):
     set_x11_driver(env, Decorated="N")
 
     foreign = foreign_libraries(program, env["WINEPREFIX"])
-    if foreign:
-        fail("kesp.exe needs libraries beside it: %s" % ", ".join(foreign))
+    check(not foreign, "kesp.exe needs libraries beside it: %s" % ", ".join(foreign))
 
     session = Session(x_display)
     kesp = subprocess.Popen(["wine", program], cwd=work, env=env,
@@ -122,12 +121,12 @@ def check_program(work, folder, program, x_display):
         screen = session.x.screen()
         centre = ((screen.width_in_pixels - frame.width) // 2,
                   (screen.height_in_pixels - frame.height) // 2)
-        if (frame.x, frame.y) != centre:
-            fail("the window's frame stands at %d,%d, not in the middle at %d,%d"
-                 % ((frame.x, frame.y) + centre))
+        check((frame.x, frame.y) == centre,
+              "the window's frame stands at %d,%d, not in the middle at %d,%d"
+              % ((frame.x, frame.y) + centre))
         functions = mwm_functions(session, window)
-        if functions != MWM_FUNC_MOVE | MWM_FUNC_CLOSE:
-            fail("the frame offers functions %#x: only moving and closing expected" % functions)
+        check(functions == MWM_FUNC_MOVE | MWM_FUNC_CLOSE,
+              "the frame offers functions %#x: only moving and closing expected" % functions)
 
         session.focus(window)
         session.key("Down")
@@ -140,17 +139,14 @@ def check_program(work, folder, program, x_display):
     finally:
         if kesp.poll() is None:
             kesp.kill()
-    if status != 0:
-        fail("kesp.exe exited with status %d" % status)
+    check(status == 0, "kesp.exe exited with status %d" % status)
+    check(not os.path.exists(os.path.join(work, "kesp.ini")), "kesp.ini was saved in the current folder")
     settings = os.path.join(folder, "kesp.ini")
     if not os.path.isfile(settings):
         fail("no kesp.ini beside kesp.exe; the folder holds %s" % os.listdir(folder))
     with open(settings, "rb") as saved:
         saved_bytes = saved.read()
-    if saved_bytes != EXPECTED:
-        fail("kesp.ini holds %r, expected %r" % (saved_bytes, EXPECTED))
-    if os.path.exists(os.path.join(work, "kesp.ini")):
-        fail("kesp.ini was saved in the current folder")
+    check(saved_bytes == EXPECTED, "kesp.ini holds %r, expected %r" % (saved_bytes, EXPECTED))
 
 
 if __name__ == "__main__":

@@ -12,7 +12,8 @@ folder under /tmp that the user owns (Wine uses only a prefix that its user
 owns, and the build folder may lie where that user cannot reach, such as
 root's home), with a copy of the program there. The folder, and Wine's server
 for it, are gone when the program has ended. The exit status is the
-program's."""
+program's. Wine runs in the environment given, which the windows preset's
+tests set (cmake/WineTest.cmake)."""
 import argparse
 import os
 import shutil
@@ -44,9 +45,9 @@ def main():
     parser.add_argument("arguments", nargs=argparse.REMAINDER)
     options = parser.parse_args()
 
+    # Wine's environment (cmake/facts.txt) is the test's, which
+    # cmake/WineTest.cmake sets.
     env = dict(os.environ)
-    env.setdefault("WINEDEBUG", "-all")
-    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
     if os.geteuid() != 0:
         return subprocess.run([options.wine, options.program, *options.arguments],
                               env=env).returncode

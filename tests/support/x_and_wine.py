@@ -1,18 +1,18 @@
 """A private X display and Wine on it, as every test, measurement and script
 that shows the window sets them up: the display, the environment of a program
 on it (Linux or Windows under Wine), the Wine prefix and its settings, and the
-end of Wine."""
+end of Wine; and fail, which ends a test with its failures
+(tests/support/failures.py, where a test that checks several things gathers
+them)."""
 import contextlib
 import os
 import subprocess
-import sys
 
-from tests.support.facts import shared_wine_prefix
+from tests.support.facts import shared_wine_prefix, wine_variables
+from tests.support.failures import fail
 
-
-def fail(message):
-    """Ends a test or script with its reason."""
-    sys.exit("FAIL: " + message)
+__all__ = ["fail", "private_display", "display_environment", "wine_environment", "wine_prefix",
+           "set_x11_driver", "end_wine"]
 
 
 @contextlib.contextmanager
@@ -47,14 +47,20 @@ def display_environment(display, **variables):
 
 
 def wine_environment(display, prefix=None, **variables):
-    """The environment for a Windows program under Wine on the display: Wine
-    quiet, no prompt to install .NET or a browser engine into a new prefix, and
-    the prefix given (else the one the environment names, else Wine's own)."""
+    """The environment for a Windows program under Wine on the display: Wine's
+    (cmake/facts.txt) where the caller's environment does not say otherwise,
+    and the prefix given (else the one the environment names, else Wine's
+    own)."""
     env = display_environment(display, **variables)
-    env.setdefault("WINEDEBUG", "-all")
-    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    for name, value in wine_variables().items():
+        env.setdefault(name, value)
     if prefix is not None:
         env["WINEPREFIX"] = os.path.abspath(prefix)
+    if env.get("WINEPREFIX"):
+        # Wine makes a new prefix, but not the folder it goes in (the shared
+        # one is in the windows build's folder, which a run of the Windows
+        # release's checks alone may not have made).
+        os.makedirs(os.path.dirname(env["WINEPREFIX"]), exist_ok=True)
     return env
 
 

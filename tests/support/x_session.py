@@ -6,12 +6,14 @@ import sys
 import time
 import zlib
 
+from tests.support.facts import fact
+
 try:
     from Xlib import X, XK, display, error, protocol
     from Xlib.ext import xtest
 except ImportError:
-    sys.exit("FAIL: %s cannot import Xlib: python3-xlib (scripts/setup.sh --test) serves the "
-             "system's Python, /usr/bin/python3" % sys.executable)
+    sys.exit("FAIL: %s cannot import Xlib: python3-xlib (scripts/setup.sh --dev) serves the "
+             "system's Python, %s" % (sys.executable, fact("PYTHON")))
 
 
 class Session:

@@ -1,0 +1,1 @@
+"""Tests of the project's own tools: the facts that its three readers share."""
