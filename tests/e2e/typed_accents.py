@@ -10,7 +10,6 @@ import os
 import time
 
 from Xlib import X, XK, error
-from Xlib.ext import xtest
 
 from tests.support.x_and_wine import fail
 
@@ -50,15 +49,8 @@ def add_keys(session, names):
 
 
 def press(session, codes, chord):
-    keys = []
-    for name in chord.split("+"):
-        keys.append(codes.get(name) or session.x.keysym_to_keycode(XK.string_to_keysym(name)))
-    for code in keys:
-        xtest.fake_input(session.x, X.KeyPress, code)
-    for code in reversed(keys):
-        xtest.fake_input(session.x, X.KeyRelease, code)
-    session.x.sync()
-    time.sleep(0.1)
+    session.chord(*chord.split("+"), keycodes=codes)
+    time.sleep(0.05)
 
 
 def check_typed_accents(session, folder, x_display, root, run_program):

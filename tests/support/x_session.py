@@ -74,9 +74,12 @@ class Session:
             self.x.sync()
             time.sleep(0.05)
 
-    def chord(self, *names):
-        """Keys held down together, such as Alt_L and F4."""
-        codes = [self.x.keysym_to_keycode(XK.string_to_keysym(name)) for name in names]
+    def chord(self, *names, keycodes=None):
+        """Keys held down together, such as Alt_L and F4. KEYCODES maps a name
+        to the key code that a test put it on, for keys the keymap lacks."""
+        keycodes = keycodes or {}
+        codes = [keycodes.get(name) or self.x.keysym_to_keycode(XK.string_to_keysym(name))
+                 for name in names]
         for code in codes:
             xtest.fake_input(self.x, X.KeyPress, code)
         for code in reversed(codes):
