@@ -274,9 +274,7 @@ void WeaponCombo::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    if (*found >= 0 && *found != currentIndex()) {
-        setCurrentIndex(*found);
-    }
+    SelectFound(*found);
 }
 
 // Committed text searches as typed keys do; the text being composed changes
@@ -286,8 +284,16 @@ void WeaponCombo::inputMethodEvent(QInputMethodEvent* event) {
     composing_ = event->preeditString();
     update();
     const std::optional<int> found = TypeAhead(*event);
-    if (found && *found >= 0 && *found != currentIndex()) {
-        setCurrentIndex(*found);
+    if (found) {
+        SelectFound(*found);
+    }
+}
+
+// The entry that the search found, unless it is selected already (-1: none
+// found, the selection stays).
+void WeaponCombo::SelectFound(int found) {
+    if (found >= 0 && found != currentIndex()) {
+        setCurrentIndex(found);
     }
 }
 

@@ -86,6 +86,8 @@ class WeaponCombo : public QComboBox {
     // Adds the text to the search, or begins a new one after a pause; the
     // key's time stamp when a key typed it.
     int Search(const QString& typed, std::optional<quint64> keyTime);
+    // Selects the entry that a search found, as a user's change.
+    void SelectFound(int found);
     // Where the selector shows the selected name.
     QRect TextRect() const;
     // A key that types nothing.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -194,8 +195,7 @@ int LockWithoutHanging(int fd) {
         if (errno != EWOULDBLOCK || deadline.Passed()) {
             return errno;
         }
-        ::usleep(static_cast<useconds_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(kSaveRetryInterval).count()));
+        std::this_thread::sleep_for(kSaveRetryInterval);
     }
 }
 
