@@ -8,7 +8,8 @@
 # against (LINUX_BUILD_SUITE in cmake/facts.txt, used as the sysroot:
 # cmake/toolchain-linux-floor.cmake), so that the program runs on that
 # root's glibc (GLIBC_FLOOR) and later, with the options in
-# cmake/qt-linux-options.txt. Does nothing when the folder already holds it.
+# cmake/qt-shared-options.txt and cmake/qt-linux-options.txt. Does nothing
+# when the folder already holds it.
 # Building takes about 25 minutes on 2 idle cores.
 #
 #   scripts/build-qt-linux.sh [ARCHIVE]
@@ -49,6 +50,7 @@ prepare_linux_qt() {
 }
 
 build_qt --name "Qt for Linux" \
+  --options "$project/cmake/qt-shared-options.txt" \
   --options "$project/cmake/qt-linux-options.txt" \
   --key-extra "$(printf 'root %s\n' "$suite"; grep -Ev '^[[:space:]]*(#|$)' cmake/roots/linux-build.txt)" \
   --folder-name "qt-$(fact QT_VERSION)-linux-static-KEY" \

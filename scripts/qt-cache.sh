@@ -7,7 +7,9 @@
 #
 # with the settings
 #   --name TEXT          what the messages call this Qt ("Qt for Windows")
-#   --options FILE       the CMake options, one a line (# begins a remark)
+#   --options FILE       CMake options, one a line (# begins a remark); repeated,
+#                        the files' options in the order given, each option
+#                        set in one place only
 #   --key-extra TEXT     more text that the folder's key covers (may be empty)
 #   --folder-name NAME   the folder's name under ${XDG_CACHE_HOME:-~/.cache}/sovrell,
 #                        with KEY where the key goes
@@ -32,13 +34,13 @@
 # options differ is never used.
 
 build_qt() {
-  local name="" options_file="" key_extra="" folder_name="" variables="" pack_name=""
+  local name="" key_extra="" folder_name="" variables="" pack_name=""
   local toolchain="" minutes="" prepare=""
-  local -a qt_files=() configure_extra=()
+  local -a qt_files=() configure_extra=() options_files=()
   while [ "$1" != -- ]; do
     case $1 in
       --name) name=$2 ;;
-      --options) options_file=$2 ;;
+      --options) options_files+=("$2") ;;
       --key-extra) key_extra=$2 ;;
       --folder-name) folder_name=$2 ;;
       --variables) variables=$2 ;;
@@ -57,9 +59,12 @@ build_qt() {
   # Only the folder goes to the standard output (descriptor 3 from here on).
   exec 3>&1 1>&2
 
-  local options_text key stamp_name=sovrell-qt-options.txt stamp_text folder_variable
+  local options_text options_shown key stamp_name=sovrell-qt-options.txt stamp_text
+  local folder_variable
   local -a qt_options
-  options_text=$(grep -E '^-' "$options_file")
+  options_text=$(qt_options_text "${options_files[@]}") || return 1
+  options_shown=$(printf '%s and ' "${options_files[@]#"$PWD"/}")
+  options_shown=${options_shown% and }
   mapfile -t qt_options <<<"$options_text"
   key=$(printf '%s\n%s' "$options_text" "$key_extra" | sha256sum | cut -c1-12)
   stamp_text=$(printf '%s\n%s' "$options_text" "$key_extra")
@@ -91,7 +96,7 @@ build_qt() {
         return 1
       fi
       if ! has_these_options "$qt_dir"; then
-        echo "The Qt in $qt_dir was built with other options than $options_file: run $script."
+        echo "The Qt in $qt_dir was built with other options than $options_shown: run $script."
         return 1
       fi
       echo "$qt_dir" >&3
@@ -107,7 +112,7 @@ build_qt() {
 
   if holds_qt "$qt_dir"; then
     if ! has_these_options "$qt_dir"; then
-      echo "$qt_dir holds a Qt built with other options than $options_file:" \
+      echo "$qt_dir holds a Qt built with other options than $options_shown:" \
            "remove it, or name another folder in $folder_variable"
       return 1
     fi
@@ -155,6 +160,31 @@ build_qt() {
   mv "$staging" "$qt_dir"
   echo "$name: $qt_dir"
   echo "$qt_dir" >&3
+}
+
+# Prints the options (the lines that begin with -) of each FILE, in the order
+# given; stops, naming it, when an option is set twice (-DNAME=... or -NAME
+# in two lines, in one file or two), since the later line would silently win.
+qt_options_text() {
+  local file line name text=""
+  local -A set_in=()
+  for file in "$@"; do
+    if [ ! -f "$file" ]; then
+      echo "Qt options: there is no ${file#"$PWD"/}" >&2
+      return 1
+    fi
+    while IFS= read -r line || [ -n "$line" ]; do
+      [[ $line == -* ]] || continue
+      name=${line%%=*}
+      if [ -n "${set_in[$name]:-}" ]; then
+        echo "Qt options: $name is set in ${set_in[$name]#"$PWD"/} and again in ${file#"$PWD"/}" >&2
+        return 1
+      fi
+      set_in[$name]=$file
+      text+=$line$'\n'
+    done <"$file"
+  done
+  printf '%s' "${text%$'\n'}"
 }
 
 # Replaces the text OLD in Qt's source FILE by NEW, for the change called
@@ -213,7 +243,7 @@ unpack_qt_archive() {
   if ! holds_qt "$staging"; then
     echo "Qt: $archive does not hold the Qt wanted: building Qt from source instead"
   elif ! has_these_options "$staging"; then
-    echo "Qt: $archive was built with other options than $options_file" \
+    echo "Qt: $archive was built with other options than $options_shown" \
          "(its $stamp_name differs or is missing): building Qt from source instead"
   else
     mv "$staging" "$qt_dir"
