@@ -1,9 +1,9 @@
 # The Linux release is one program file with Qt inside it (a static Qt, the
 # linux-release preset), built for size like its Qt
-# (cmake/qt-shared-options.txt, cmake/qt-linux-options.txt) and linked without its symbols, with the C++
-# run-time inside it too: beside the C library, it needs only what every X
-# desktop has (docs/DEVELOPING.md lists it). Unused functions and data are
-# dropped at link time.
+# (cmake/qt-shared-options.txt, cmake/qt-linux-options.txt) and linked
+# without its symbols, with the C++ run-time inside it too: beside the C
+# library, it needs only what every X desktop has (docs/DEVELOPING.md lists
+# it). Unused functions and data are dropped at link time.
 if(WIN32 OR NOT SOVRELL_BUILD_APP)
   return()
 endif()

@@ -76,8 +76,7 @@ def check_project_files():
 
 
 def option_lines(name):
-    with open(os.path.join(facts.ROOT, "cmake", name), encoding="utf-8") as file:
-        return [line.rstrip("\n") for line in file if line.startswith("-")]
+    return read_options(os.path.join(facts.ROOT, "cmake"), [name]).stdout.split("\n")
 
 
 def check_windows_holds_shared():
