@@ -5,8 +5,8 @@
 # platforms; the Windows styles) as static libraries for 64-bit Windows, built
 # with Debian's MinGW-w64 (POSIX threads) from Debian's own qt6-base source
 # package, the version of the host's Qt tools, which the cross build runs,
-# configured with the options in cmake/qt-windows-options.txt. Does nothing
-# when the folder already holds it. Building takes about 20 minutes on 2 idle
+# configured with the options in cmake/qt-shared-options.txt and
+# cmake/qt-windows-options.txt. Does nothing when the folder already holds it. Building takes about 20 minutes on 2 idle
 # cores.
 #
 #   scripts/build-qt-windows.sh [ARCHIVE]
@@ -32,6 +32,7 @@ source scripts/facts.sh
 source scripts/qt-cache.sh
 
 build_qt --name "Qt for Windows" \
+  --options "$project/cmake/qt-shared-options.txt" \
   --options "$project/cmake/qt-windows-options.txt" \
   --key-extra "" \
   --folder-name "qt-$(fact QT_VERSION)-mingw-w64-static-KEY" \

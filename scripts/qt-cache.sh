@@ -31,7 +31,9 @@
 # The folder is printed on the standard output, and nothing else: what is done
 # is said on the standard error. The folder's sovrell-qt-options.txt holds the
 # options (and the extra text) it was built with: a folder or archive whose
-# options differ is never used.
+# options differ is never used. The key is a hash of that stamp, in which the
+# options stand sorted (qt_stamp_form): a line moved within its file or to
+# another one builds nothing again.
 
 build_qt() {
   local name="" key_extra="" folder_name="" variables="" pack_name=""
@@ -66,8 +68,8 @@ build_qt() {
   options_shown=$(printf '%s and ' "${options_files[@]#"$PWD"/}")
   options_shown=${options_shown% and }
   mapfile -t qt_options <<<"$options_text"
-  key=$(printf '%s\n%s' "$options_text" "$key_extra" | sha256sum | cut -c1-12)
-  stamp_text=$(printf '%s\n%s' "$options_text" "$key_extra")
+  stamp_text=$(printf '%s\n%s' "$options_text" "$key_extra" | qt_stamp_form)
+  key=$(printf '%s\n' "$stamp_text" | sha256sum | cut -c1-12)
   folder_variable=${variables}_DIR
   qt_dir=${!folder_variable:-${XDG_CACHE_HOME:-$HOME/.cache}/sovrell/${folder_name/KEY/$key}}
   local script
@@ -82,7 +84,7 @@ build_qt() {
   }
   # Whether the Qt in FOLDER was built with these options.
   has_these_options() {
-    [ -f "$1/$stamp_name" ] && [ "$(cat "$1/$stamp_name")" = "$stamp_text" ]
+    [ -f "$1/$stamp_name" ] && [ "$(qt_stamp_form <"$1/$stamp_name")" = "$stamp_text" ]
   }
 
   case ${1:-} in
@@ -185,6 +187,19 @@ qt_options_text() {
     done <"$file"
   done
   printf '%s' "${text%$'\n'}"
+}
+
+# Prints the stamp on the standard input (a Qt's options, the lines that
+# begin with -, and the key's extra text) in the form that the key hashes and
+# that stamps are compared in: the options sorted, then the other lines as
+# they stand. Each option is set once (qt_options_text), so the order of the
+# lines that Qt's configure is given changes nothing in the Qt it builds; a
+# stamp written in the order of the files, as before, still matches.
+qt_stamp_form() {
+  local text
+  text=$(cat)
+  { grep -e '^-' <<<"$text" || true; } | LC_ALL=C sort
+  grep -v -e '^-' <<<"$text" || true
 }
 
 # Replaces the text OLD in Qt's source FILE by NEW, for the change called

@@ -1,13 +1,16 @@
 """How scripts/qt-cache.sh reads the static Qts' options files: the options
 of each file in the order given, and a stop that names the option when one is
 set twice, in one file or in two (the later line would silently win). Then
-both Qt scripts with the project's own files, which must read them without
-such a stop, and the Windows file, which still holds the shared lines.
+which cached Qt it takes for a set of options: the key and the stamp do not
+depend on the order of the lines or on the file that holds one, and any
+other difference makes the Qt another. Last, both Qt scripts with the
+project's own files, which must read them without a stop.
 
 Usage (from the clone's root):
     python3 -m tests.tools.qt_options_test
 """
 import os
+import re
 import subprocess
 import tempfile
 
@@ -38,6 +41,12 @@ CASES = [
 ]
 
 
+def write_files(folder, files):
+    for name, text in files.items():
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as file:
+            file.write(text)
+
+
 def read_options(folder, names):
     paths = [os.path.join(folder, name) for name in names]
     return subprocess.run(["bash", "-c", 'source scripts/qt-cache.sh && qt_options_text "$@"', "-"]
@@ -47,9 +56,7 @@ def read_options(folder, names):
 def check_cases():
     for case, files, names, expected, stop in CASES:
         with tempfile.TemporaryDirectory() as folder:
-            for name, text in files.items():
-                with open(os.path.join(folder, name), "w", encoding="utf-8") as file:
-                    file.write(text)
+            write_files(folder, files)
             done = read_options(folder, names)
         if expected is not None:
             check(done.returncode == 0 and done.stdout.split("\n") == expected,
@@ -75,24 +82,84 @@ def check_project_files():
               "build-qt-%s.sh --folder: %r (exit %d)" % (system, done.stderr.strip(), done.returncode))
 
 
-def option_lines(name):
-    return read_options(os.path.join(facts.ROOT, "cmake"), [name]).stdout.split("\n")
+# A stamp written in the files' order (the way every stamp was written
+# before the options were sorted), for the options SHARED then OWN, and the
+# key's extra text "root bullseye" and "gcc-10" (which keeps its own order).
+STAMP_IN_FILE_ORDER = """-DCMAKE_BUILD_TYPE=Release
+-DFEATURE_sql=OFF
+-DFEATURE_dbus=ON
+-DINPUT_opengl=no
+root bullseye
+gcc-10"""
+
+# (case, {file: text}, files given, the folder's stamp, the Qt there is
+# taken, the key is that of the Qt of the first case)
+TAKEN_CASES = [
+    ("stamp in the files' order", {"shared": SHARED, "own": OWN}, ["shared", "own"],
+     STAMP_IN_FILE_ORDER, True, True),
+    ("files given the other way", {"shared": SHARED, "own": OWN}, ["own", "shared"],
+     STAMP_IN_FILE_ORDER, True, True),
+    ("a line moved to the other file", {"shared": "-DFEATURE_sql=OFF\n",
+                                        "own": OWN + "\n-DCMAKE_BUILD_TYPE=Release"},
+     ["shared", "own"], STAMP_IN_FILE_ORDER, True, True),
+    ("an option changed", {"shared": SHARED.replace("sql=OFF", "sql=ON"), "own": OWN},
+     ["shared", "own"], STAMP_IN_FILE_ORDER, False, False),
+    ("an option more", {"shared": SHARED + "-DFEATURE_xml=OFF\n", "own": OWN},
+     ["shared", "own"], STAMP_IN_FILE_ORDER, False, False),
+    ("the extra text in another order", {"shared": SHARED, "own": OWN}, ["shared", "own"],
+     STAMP_IN_FILE_ORDER.replace("root bullseye\ngcc-10", "gcc-10\nroot bullseye"), False, True),
+]
+
+# The steps of scripts/qt-cache.sh asked where a Qt of these options is, for
+# the files "$@", with a Qt folder that holds the file "lib".
+FOLDER_QUESTION = """source scripts/qt-cache.sh
+options=()
+for file; do options+=(--options "$file"); done
+build_qt --name "Qt for tests" "${options[@]}" --key-extra $'root bullseye\ngcc-10' \
+  --folder-name "qt-KEY" --variables TEST_QT --file lib -- --folder"""
 
 
-def check_windows_holds_shared():
-    """The Windows Qt does not read the shared file yet: its own file holds
-    every shared line, unchanged, so that the two Qts keep the same options."""
-    windows = set(option_lines("qt-windows-options.txt"))
-    missing = [line for line in option_lines("qt-shared-options.txt") if line not in windows]
-    check(not missing, "cmake/qt-windows-options.txt lacks shared lines: %s" % ", ".join(missing))
+def ask_folder(folder, names, qt_dir=None):
+    paths = [os.path.join(folder, name) for name in names]
+    env = dict(os.environ, XDG_CACHE_HOME=os.path.join(folder, "cache"))
+    if qt_dir:
+        env["TEST_QT_DIR"] = qt_dir
+    return subprocess.run(["bash", "-c", FOLDER_QUESTION, "-"] + paths, cwd=facts.ROOT, env=env,
+                          capture_output=True, text=True)
+
+
+def check_cached_qt_taken():
+    """A Qt folder is taken when its stamp holds the same options and extra
+    text, in whatever order the options stand; the key (the folder's name)
+    changes with the options, not with their order or files."""
+    first_key = None
+    for case, files, names, stamp, taken, same_key in TAKEN_CASES:
+        with tempfile.TemporaryDirectory() as folder:
+            write_files(folder, files)
+            qt_dir = os.path.join(folder, "qt")
+            os.mkdir(qt_dir)
+            write_files(qt_dir, {"lib": "", "sovrell-qt-options.txt": stamp + "\n"})
+            done = ask_folder(folder, names, qt_dir)
+            # Without the folder named, the answer names the one of the key.
+            unknown = ask_folder(folder, names)
+        check(done.returncode == (0 if taken else 1)
+              and done.stdout == (qt_dir + "\n" if taken else ""),
+              "%s: the Qt was %s (exit %d, %r)" % (case, "not taken" if taken else "taken",
+                                                   done.returncode, done.stderr.strip()))
+        named = re.search(r"/cache/sovrell/qt-([0-9a-f]{12}): ", unknown.stderr)
+        check(named, "%s: no folder named in %r" % (case, unknown.stderr.strip()))
+        key = named and named.group(1)
+        first_key = first_key or key
+        check((key == first_key) == same_key, "%s: the key is %s, the first case's %s"
+              % (case, key, first_key))
 
 
 def main():
     check_cases()
+    check_cached_qt_taken()
     check_project_files()
-    check_windows_holds_shared()
     end_on_failures()
-    print("qt options: read in order, an option set twice stops")
+    print("qt options: read in order, an option set twice stops, a Qt taken by its options alone")
 
 
 if __name__ == "__main__":
