@@ -6,8 +6,8 @@
 # with Debian's MinGW-w64 (POSIX threads) from Debian's own qt6-base source
 # package, the version of the host's Qt tools, which the cross build runs,
 # configured with the options in cmake/qt-shared-options.txt and
-# cmake/qt-windows-options.txt. Does nothing when the folder already holds it. Building takes about 20 minutes on 2 idle
-# cores.
+# cmake/qt-windows-options.txt. Does nothing when the folder already holds it.
+# Building takes about 20 minutes on 2 idle cores.
 #
 #   scripts/build-qt-windows.sh [ARCHIVE]
 #   scripts/build-qt-windows.sh --pack ARCHIVE   (writes the cached Qt to ARCHIVE)
