@@ -48,9 +48,17 @@ while(NOT sovrell_facts_text STREQUAL "")
   set(SOVRELL_${sovrell_fact_name} "${sovrell_fact_value}")
 endwhile()
 
+# Stops the configure when NAME is no fact.
+function(sovrell_fact_known name)
+  if(NOT "${name}" IN_LIST SOVRELL_FACT_NAMES)
+    message(FATAL_ERROR "no fact ${name} in ${SOVRELL_FACTS_FILE}")
+  endif()
+endfunction()
+
 # Sets VARIABLE to the fact NAME with each {PLACEHOLDER} of the PLACEHOLDER
 # VALUE pairs given filled in.
 function(sovrell_fact variable name)
+  sovrell_fact_known("${name}")
   set(value "${SOVRELL_${name}}")
   set(fills ${ARGN})
   while(fills)
@@ -62,6 +70,7 @@ endfunction()
 
 # Sets VARIABLE to the items of the list NAME, as a CMake list.
 function(sovrell_fact_list variable name)
+  sovrell_fact_known("${name}")
   string(REGEX MATCHALL "[^ \t]+" items "${SOVRELL_${name}}")
   set(${variable} ${items} PARENT_SCOPE)
 endfunction()

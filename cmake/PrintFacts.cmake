@@ -3,8 +3,19 @@
 # each system and preset: what tests/tools/facts_test.py compares with the
 # other readers.
 #   cmake [-DSOVRELL_FACTS_FILE=FILE] -P cmake/PrintFacts.cmake
+# With -DSOVRELL_FACT=NAME it prints only that fact, and its items on the
+# lines after it.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/Facts.cmake")
+if(DEFINED SOVRELL_FACT)
+  sovrell_fact(value "${SOVRELL_FACT}")
+  message(NOTICE "${value}")
+  sovrell_fact_list(items "${SOVRELL_FACT}")
+  foreach(item IN LISTS items)
+    message(NOTICE "${item}")
+  endforeach()
+  return()
+endif()
 foreach(name IN LISTS SOVRELL_FACT_NAMES)
   message(NOTICE "${name}=${SOVRELL_${name}}")
 endforeach()

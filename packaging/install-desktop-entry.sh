@@ -1,7 +1,7 @@
 #!/bin/sh
 # Adds Sovrell to the desktop's application menu for this user, pointing at the
 # folder this script stands in. Run it again after moving the folder; run it
-# with --remove to take the entry away.
+# with --remove to take this folder's entry away.
 set -eu
 
 # The folder's absolute path, whatever characters its name holds: command
@@ -15,15 +15,6 @@ folder=${folder%?x}
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 entry="$data/applications/org.sovrell.Sovrell.desktop"
 icons="$data/icons/hicolor"
-
-if [ "${1:-}" = "--remove" ]; then
-  rm -f "$entry" "$data/metainfo/org.sovrell.Sovrell.metainfo.xml"
-  for size in 16 24 32 48 64 128 256; do
-    rm -f "$icons/${size}x${size}/apps/org.sovrell.Sovrell.png"
-  done
-  rm -f "$icons/scalable/apps/org.sovrell.Sovrell.svg"
-  exit 0
-fi
 
 newline='
 '
@@ -78,6 +69,21 @@ case $folder in
 esac
 exec_value=$(string_value "$exec_value")
 path_value=$(string_value "$folder")
+
+# With --remove, the entry goes only when it is this folder's: an entry that
+# another Sovrell folder put there stays, with the icons and metadata it shows.
+if [ "${1:-}" = "--remove" ]; then
+  if [ -f "$entry" ] && ! grep -qxF -- "Path=$path_value" "$entry"; then
+    echo "Left $entry: it is the menu entry of another Sovrell folder"
+    exit 0
+  fi
+  rm -f "$entry" "$data/metainfo/org.sovrell.Sovrell.metainfo.xml"
+  for size in 16 24 32 48 64 128 256; do
+    rm -f "$icons/${size}x${size}/apps/org.sovrell.Sovrell.png"
+  done
+  rm -f "$icons/scalable/apps/org.sovrell.Sovrell.svg"
+  exit 0
+fi
 
 mkdir -p "$data/applications" "$data/metainfo" "$icons/scalable/apps"
 for size in 16 24 32 48 64 128 256; do

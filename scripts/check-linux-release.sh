@@ -3,11 +3,12 @@
 # it: the archive, its checksum file, its folder, the guide and kesp read
 # back from the file (tests/packaging/linux_release_test.py: at most 6 MB,
 # nothing newer than glibc 2.31, nothing of Qt or ICU from the system); then
-# the archive unpacked and kesp started on systems that did not build it, a
-# Debian 11 and a Debian 12 root with a desktop's libraries and no Qt, where
+# the archive unpacked and kesp started on systems that did not build it, the
+# Debian roots of LINUX_TRY_SUITES (cmake/facts.txt: Debian 11 and 12) with a
+# desktop's libraries and no Qt, where
 # it must show its weapons (a Shift-JIS name among them) on the accessibility
 # bus, take keys and save kesp.ini beside itself
-# (tests/e2e/desktop_session_test.py --root); in the Debian 12 root once more
+# (tests/e2e/desktop_session_test.py --root); in the newest of them once more
 # with only the converters that every C library keeps, where the Shift-JIS
 # name must show all the same. Needs root, or Bubblewrap's user namespaces, to
 # start it in the roots.
@@ -19,12 +20,15 @@ archive=$(release_archive linux)
 
 python=$(fact PYTHON)
 "$python" -m tests.packaging.linux_release_test "$archive" --max-archive-bytes 6000000
-for suite in $(fact LINUX_TRY_SUITES); do
+suites=()
+fact_array suites LINUX_TRY_SUITES
+newest_suite=$(fact LINUX_NEWEST_SUITE)
+for suite in "${suites[@]}"; do
   root=$(scripts/make-debian-root.sh linux-desktop "$suite")
   echo "Linux release: started in $suite ($root)"
   "$python" -m tests.e2e.desktop_session_test --archive "$archive" --root "$root"
 done
-root=$(scripts/make-debian-root.sh linux-desktop bookworm)
-echo "Linux release: started in bookworm with only the C library's base converters"
-/usr/bin/python3 -m tests.e2e.desktop_session_test --archive "$archive" --root "$root" \
+root=$(scripts/make-debian-root.sh linux-desktop "$newest_suite")
+echo "Linux release: started in $newest_suite with only the C library's base converters"
+"$python" -m tests.e2e.desktop_session_test --archive "$archive" --root "$root" \
   --base-converters

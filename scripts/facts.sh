@@ -1,7 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the scripts: the facts that they share with CMake and the Python
-# tools (cmake/facts.txt), through `fact NAME`, `fact_list NAME` and
-# `release_archive SYSTEM`. SOVRELL_FACTS_FILE names another file of facts
+# tools (cmake/facts.txt), through `fact NAME`, `fact_list NAME`,
+# `fact_array VARIABLE NAME` and `release_archive SYSTEM`. Each fails, saying
+# so, for a name that is no fact: a script takes a fact into a variable
+# (`value=$(fact NAME)`, `fact_array VARIABLE NAME`), where that failure stops
+# it, rather than into a command's arguments, where it would not. SOVRELL_FACTS_FILE names another file of facts
 # (tests/tools/facts_test.py reads its own through all three readers).
 declare -gA sovrell_facts=()
 declare -ga sovrell_fact_names=()
@@ -45,8 +48,15 @@ fact() {
 # Prints the items of the list NAME, one a line.
 fact_list() {
   local items
-  read -r -a items <<<"$(fact "$1")"
-  printf '%s\n' "${items[@]}"
+  fact_array items "$1" || return 1
+  ((${#items[@]} == 0)) || printf '%s\n' "${items[@]}"
+}
+
+# Sets the array VARIABLE to the items of the list NAME.
+fact_array() {
+  local fact_array_value
+  fact_array_value=$(fact "$2") || return 1
+  read -r -a "$1" <<<"$fact_array_value"
 }
 
 # Prints every fact as NAME=value in the file's order, then each list's items

@@ -28,6 +28,14 @@ if [ -f "$root/.sovrell-root-complete" ]; then
   echo "$root"
   exit 0
 fi
+# One run at a time makes this root; the one that waited may find it made.
+# shellcheck disable=SC1091 # checked on its own
+source scripts/cache-folder.sh
+hold_cache_lock "$root"
+if [ -f "$root/.sovrell-root-complete" ]; then
+  echo "$root"
+  exit 0
+fi
 
 packages=()
 locales=()
@@ -61,6 +69,7 @@ remove_staging() {
 }
 remove_staging
 trap remove_staging EXIT
+exit_trap_on_signals
 include=$(IFS=,; echo "${packages[*]}")
 locale_lines=$(printf '%s\n' "${locales[@]}")
 # shellcheck disable=SC2016 # $1 is the root, given to the hooks by mmdebstrap

@@ -35,6 +35,9 @@
 # options stand sorted (qt_stamp_form): a line moved within its file or to
 # another one builds nothing again.
 
+# shellcheck disable=SC1091 # checked on its own
+source "$(dirname "${BASH_SOURCE[0]}")/cache-folder.sh"
+
 build_qt() {
   local name="" key_extra="" folder_name="" variables="" pack_name=""
   local toolchain="" minutes="" prepare=""
@@ -123,6 +126,14 @@ build_qt() {
     return 0
   fi
 
+  # One run at a time puts this Qt together; the one that waited may find it
+  # done.
+  hold_cache_lock "$qt_dir"
+  if holds_qt "$qt_dir" && has_these_options "$qt_dir"; then
+    echo "$name: $qt_dir"
+    echo "$qt_dir" >&3
+    return 0
+  fi
   prepare_work "$work_variable"
 
   if unpack_qt_archive "$archive"; then
@@ -278,6 +289,7 @@ unpack_qt_archive() {
 prepare_work() {
   local kept=${!1:-}
   mkdir -p "$(dirname "$qt_dir")"
+  exit_trap_on_signals
   staging=$qt_dir.partial
   if [ -n "$kept" ]; then
     work=$kept

@@ -51,21 +51,23 @@ while (($# > 0)); do
 done
 [ -n "$folder" ] || { echo "run.sh: the folder to install into is empty" >&2; exit 2; }
 
-# The files the installation puts in the folder, which --remove takes away.
-program_files=(kesp README.txt LICENSE org.sovrell.Sovrell.metainfo.xml install-desktop-entry.sh)
-
 if ((remove)); then
   if [ ! -e "$folder/kesp" ] && [ ! -e "$folder/install-desktop-entry.sh" ]; then
     echo "run.sh: Sovrell is not installed in $folder"
     exit 0
   fi
+  # The menu entry goes only when it is this folder's.
   if [ -x "$folder/install-desktop-entry.sh" ]; then
     "$folder/install-desktop-entry.sh" --remove
   fi
-  for file in "${program_files[@]}"; do
-    rm -f "$folder/$file"
+  # shellcheck disable=SC1091 # checked on its own
+  source "$clone/scripts/facts.sh"
+  release_files=()
+  fact_array release_files RELEASE_FILES_LINUX
+  for file in "${release_files[@]}"; do
+    [ "$file" = kesp.txt ] || rm -f "$folder/$file"
   done
-  rm -rf "$folder/icons"
+  rmdir "$folder/icons" 2>/dev/null || true
   # The sample goes too, unless it was edited.
   if cmp -s "$clone/data/kesp.txt" "$folder/kesp.txt"; then
     rm -f "$folder/kesp.txt"

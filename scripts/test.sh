@@ -80,18 +80,28 @@ fi
 # that is mostly one long build, so it runs in the background, at a lower
 # priority, beside the stages below (which leave a core idle at times: under
 # Wine, on the virtual display, while fuzzing), and is waited for before the
-# Linux release.
+# Linux release. The job runs in a process group of its own, which the run
+# ends whole (the build and every step it started) when it fails or is
+# stopped; each Qt and root folder is locked while it is put together, so
+# that another run waits for it rather than building into it too.
 if wanted linux-release reproducible; then
   linux_log=$(mktemp "${TMPDIR:-/tmp}/sovrell-linux-prerequisites.XXXXXX")
+  try_suites=()
+  fact_array try_suites LINUX_TRY_SUITES
+  set -m
   {
     scripts/build-qt-linux.sh &&
-      for suite in $(fact LINUX_TRY_SUITES); do
+      for suite in "${try_suites[@]}"; do
         scripts/make-debian-root.sh linux-desktop "$suite" || exit
       done
   } >"$linux_log" 2>&1 &
   linux_prerequisites=$!
+  set +m
   # shellcheck disable=SC2064 # the job and the log of this run
-  trap "kill $linux_prerequisites 2>/dev/null || true; rm -f '$linux_log'" EXIT
+  trap "kill -TERM -- -$linux_prerequisites 2>/dev/null || true; rm -f '$linux_log'" EXIT
+  # shellcheck disable=SC1091 # checked on its own
+  source scripts/cache-folder.sh
+  exit_trap_on_signals
 fi
 
 # The Qt that the Windows build links: built once into the user's cache

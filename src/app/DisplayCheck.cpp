@@ -37,15 +37,39 @@ bool PlatformChosen(int argc, char** argv) {
 
 QtMessageHandler previousHandler = nullptr;
 
+// Set once a platform has said that its display could not be reached.
+bool displayUnreachable = false;
+
+// Qt's X11 and Wayland platforms warn, in their own categories, when they
+// cannot connect to the display: the fatal message that follows is then about
+// the display.
+bool SaysDisplayUnreachable(const QMessageLogContext& context, const QString& message) {
+    const std::string_view category = context.category != nullptr ? context.category : "";
+    return (category == "qt.qpa.xcb" && message.startsWith(u"could not connect to display")) ||
+           (category == "qt.qpa.wayland" && message.startsWith(u"Failed to create wl_display"));
+}
+
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (previousHandler != nullptr && type != QtFatalMsg) {
+        previousHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        std::fflush(stderr);
+    }
+}
+
 void ReplaceFatalMessage(QtMsgType type, const QMessageLogContext& context,
                          const QString& message) {
     if (type != QtFatalMsg) {
-        if (previousHandler != nullptr) {
-            previousHandler(type, context, message);
-        } else {
-            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-        }
+        displayUnreachable = displayUnreachable || SaysDisplayUnreachable(context, message);
+        PassOn(type, context, message);
         return;
+    }
+    // Any other reason (a platform plugin missing, or the libraries it needs)
+    // keeps Qt's own words, which name it.
+    if (!displayUnreachable) {
+        PassOn(type, context, message);
+        std::_Exit(1);
     }
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr,

@@ -13,9 +13,11 @@
 bool HasDisplayOrSaysWhy(int argc, char** argv);
 
 // Held while the application is made: a fatal message from Qt then means that
-// no platform would start (a display that is named but cannot be reached, or
-// may not be used), and is replaced by what to do; the program ends with
-// status 1. Qt's other messages, which name the cause, pass as before.
+// no platform would start, and the program ends with status 1. Where the
+// platform said that it could not reach the display (named but not running,
+// or not this user's to use), the message is replaced by what to do; any other
+// cause (a platform plugin or a library it needs missing) keeps Qt's own
+// words, as do Qt's other messages.
 class PlatformStartGuard {
   public:
     PlatformStartGuard();

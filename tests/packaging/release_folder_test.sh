@@ -5,16 +5,19 @@
 # that points at the folder wherever it stands, and that GLib's launcher starts
 # there, even with blanks, percent signs, shell characters, backslashes and line
 # breaks in its path. Checks too the folder that scripts/run.sh installs into,
-# and what kesp and run.sh say when there is no display.
+# and what kesp and run.sh say when there is no display. Everything it
+# installs goes into a home of its own: the user's menu is never touched.
 # Usage: release_folder_test.sh BUILD_DIR [PYTHON]
 set -euo pipefail
 
 build=$1
-python=${2:-python3}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # shellcheck disable=SC1091 # checked on its own
 source "$(dirname "$0")/../../scripts/facts.sh"
+python=${2:-$(fact PYTHON)}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME
 # Each check that fails says so, and the test goes on to the next: it fails
 # at the end, with every fault said.
 failures=0
@@ -22,7 +25,8 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 folder="$work/My \$HOME \"Games\" at 100% 'done' \`now\`/Sovrell"
 cmake --install "$build" --prefix "$folder" >/dev/null
-mapfile -t release_files < <(fact_list RELEASE_FILES_LINUX)
+release_files=()
+fact_array release_files RELEASE_FILES_LINUX
 for file in "${release_files[@]}"; do
   [ -e "$folder/$file" ] || fail "$file is missing from the release folder"
 done
@@ -51,8 +55,7 @@ install_home() {
 }
 check_home_folder() {
   local at=$1 file
-  for file in kesp kesp.txt README.txt LICENSE org.sovrell.Sovrell.metainfo.xml \
-              install-desktop-entry.sh icons/sovrell.svg icons/sovrell-48.png; do
+  for file in "${release_files[@]}"; do
     [ -e "$at/$file" ] || fail "$file is missing from the folder run.sh installs into ($at)"
   done
   [ -x "$at/kesp" ] || fail "run.sh installed a kesp that is not executable"
@@ -95,6 +98,15 @@ for case in "unset|kesp: there is no graphical display|neither DISPLAY nor WAYLA
   ! grep -qi 'reinstall' "$work/err" || fail "kesp with DISPLAY $display advises reinstalling"
   [ ! -e "$work/chosen/kesp.ini" ] || fail "kesp with DISPLAY $display wrote kesp.ini"
 done
+# A platform that fails for another reason than the display keeps Qt's own
+# words (which name it), with no advice about DISPLAY, and the same status.
+status=0
+env DISPLAY=:0 QT_QPA_PLATFORM=no-such-platform "$work/chosen/kesp" > "$work/out" 2> "$work/err" \
+  || status=$?
+[ "$status" -eq 1 ] || fail "kesp with a platform that is not there exits with $status, not 1"
+says 'Could not find the Qt platform plugin "no-such-platform"' "kesp with a platform that is not there"
+says 'no Qt platform plugin could be initialized' "kesp with a platform that is not there"
+! grep -q 'DISPLAY' "$work/err" || fail "kesp blames the display for a platform that is not there"
 status=0
 "${no_display[@]}" bash "$clone/scripts/run.sh" --build-dir "$build" --folder "$work/chosen" \
   > "$work/out" 2> "$work/err" || status=$?
@@ -106,16 +118,23 @@ done
 ! grep -q '^kesp:' "$work/err" || fail "run.sh started kesp without a display"
 
 # --remove takes the program away and leaves the user's files; a folder with
-# nothing of the user's goes altogether.
-install_home --folder "$home_folder" --remove
+# nothing of the user's goes altogether. The menu entry is ~/Sovrell's: taking
+# other folders away leaves it, and what it shows, as it is.
+user_entry_before=$(cat "$user_entry")
+user_icon="$work/user/.local/share/icons/hicolor/48x48/apps/org.sovrell.Sovrell.png"
+HOME="$work/user" install_home --folder "$home_folder" --remove
 [ -d "$home_folder" ] || fail "run.sh --remove took the folder with the user's files"
 left=$(find "$home_folder" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
 [ "$left" = "kesp.ini kesp.txt " ] || fail "run.sh --remove left: $left"
-install_home --folder "$work/chosen" --remove
+HOME="$work/user" install_home --folder "$work/chosen" --remove
 [ ! -e "$work/chosen" ] || fail "run.sh --remove left $work/chosen"
+[ "$(cat "$user_entry" 2>/dev/null)" = "$user_entry_before" ] \
+  || fail "run.sh --remove of another folder took or changed ~/Sovrell's menu entry"
+[ -f "$user_icon" ] || fail "run.sh --remove of another folder took ~/Sovrell's menu icon"
 HOME="$work/user" install_home --remove
 [ ! -e "$work/user/Sovrell" ] || fail "run.sh --remove left ~/Sovrell"
 [ ! -e "$user_entry" ] || fail "run.sh --remove left the menu entry"
+[ ! -e "$user_icon" ] || fail "run.sh --remove left the menu entry's icon"
 
 appstreamcli validate --no-net "$folder/org.sovrell.Sovrell.metainfo.xml" \
   || fail "appstreamcli rejects the metadata"
@@ -134,8 +153,6 @@ project_license=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' 
 grep -q '^Copyright (c) [0-9]* The Sovrell developers$' "$folder/LICENSE" \
   || fail "LICENSE names no copyright holder"
 
-export HOME="$work/home"
-unset XDG_DATA_HOME
 entry="$HOME/.local/share/applications/org.sovrell.Sovrell.desktop"
 
 # Runs the folder's install-desktop-entry.sh and checks the entry it writes:
@@ -176,7 +193,11 @@ for name in $'back\\slash; #hash (paren) ~tilde' $'tab\there' $'line\nbreak' $'e
   check_desktop_entry "$copy/Sovrell"
 done
 
-"$folder/install-desktop-entry.sh" --remove
+# The entry is the last copy's: another folder's --remove leaves it, the
+# copy's own takes it away.
+"$folder/install-desktop-entry.sh" --remove >/dev/null
+[ -e "$entry" ] || fail "--remove in another folder took the entry"
+"$copy/Sovrell/install-desktop-entry.sh" --remove
 [ ! -e "$entry" ] || fail "--remove left the entry"
 if ((failures > 0)); then
   echo "release folder: $failures checks failed (above)" >&2

@@ -24,7 +24,10 @@ FACTS = read_facts()
 
 
 def fact(name, **fill):
-    """The fact NAME, with each {PLACEHOLDER} given as PLACEHOLDER=value filled in."""
+    """The fact NAME, with each {PLACEHOLDER} given as PLACEHOLDER=value filled in;
+    LookupError for a name that is no fact."""
+    if name not in FACTS:
+        raise LookupError("no fact %s in cmake/facts.txt" % name)
     value = FACTS[name]
     for placeholder, filling in fill.items():
         value = value.replace("{%s}" % placeholder, filling)

@@ -3,7 +3,9 @@ the readers up, read through all three readers, CMake's (cmake/Facts.cmake),
 the shell's (scripts/facts.sh) and Python's (tests/support/facts.py): every
 value, every list's items and the names filled in for each system and preset
 must come out the same; and CMakePresets.json must build where BUILD_FOLDER
-says. Every difference is reported.
+says. Each reader, asked for a fact that the file does not hold, fails and
+names it, where asking for one that it holds gives its value. Every
+difference is reported.
 
 Usage (from the clone's root):
     python3 -m tests.tools.facts_test [CMAKE]
@@ -74,12 +76,39 @@ def check_presets(failures):
         failures.append("CMakePresets.json builds in %r, BUILD_FOLDER says %r" % (binary_dir, expected))
 
 
+def check_unknown_names(cmake, failures):
+    """Each reader refuses a name that is no fact, naming it, and gives a known
+    one (which shows that the question itself was well put)."""
+    def shell(call):
+        return ["bash", "-c", "set -e; source scripts/facts.sh; %s" % call]
+
+    askers = {
+        "fact": lambda name: shell("fact %s" % name),
+        "fact_list": lambda name: shell("fact_list %s" % name),
+        "fact_array": lambda name: shell('fact_array items %s; printf "%%s\\n" "${items[@]}"' % name),
+        "sovrell_fact": lambda name: [cmake, "-DSOVRELL_FACT=" + name, "-P",
+                                      os.path.join("cmake", "PrintFacts.cmake")],
+        "facts.fact": lambda name: [sys.executable, "-c",
+                                    "from tests.support.facts import fact; print(fact(%r))" % name],
+    }
+    for reader, ask in askers.items():
+        known = subprocess.run(ask("VERSION"), cwd=facts.ROOT, capture_output=True, text=True)
+        if known.returncode != 0 or facts.fact("VERSION") not in known.stdout + known.stderr:
+            failures.append("%s does not give the fact VERSION: %s" % (reader, known.stderr.strip()))
+        unknown = subprocess.run(ask("NO_SUCH_FACT"), cwd=facts.ROOT, capture_output=True, text=True)
+        if unknown.returncode == 0:
+            failures.append("%s gives %r for NO_SUCH_FACT and succeeds" % (reader, unknown.stdout))
+        elif "no fact NO_SUCH_FACT" not in unknown.stderr:
+            failures.append("%s fails for NO_SUCH_FACT without naming it: %s" % (reader, unknown.stderr.strip()))
+
+
 def main():
     cmake = sys.argv[1] if len(sys.argv) > 1 else "cmake"
     failures = []
     for path in (os.path.join(facts.ROOT, "cmake", "facts.txt"), SAMPLE):
         compare(path, cmake, failures)
     check_presets(failures)
+    check_unknown_names(cmake, failures)
     if failures:
         sys.exit("FAIL: " + "\nFAIL: ".join(failures))
     print("facts: the three readers agree on cmake/facts.txt and %s" % os.path.relpath(SAMPLE, facts.ROOT))
