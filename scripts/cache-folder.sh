@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the scripts that put something together in a cache folder
 # (scripts/qt-cache.sh, scripts/make-debian-root.sh): one run at a time for
-# each folder, and a clean exit when the run is stopped.
+# each folder.
 
 # Holds the lock of FOLDER (FOLDER.lock beside it) until the script ends,
 # waiting, and saying so, while another run holds it: no two runs put the
@@ -17,10 +17,3 @@ hold_cache_lock() {
   fi
 }
 
-# Stopped by a signal, the script exits through its EXIT trap (which bash
-# passes over when a signal ends it), so what it leaves half done is removed.
-exit_trap_on_signals() {
-  trap 'exit 129' HUP
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
-}

@@ -69,7 +69,6 @@ remove_staging() {
 }
 remove_staging
 trap remove_staging EXIT
-exit_trap_on_signals
 include=$(IFS=,; echo "${packages[*]}")
 locale_lines=$(printf '%s\n' "${locales[@]}")
 # shellcheck disable=SC2016 # $1 is the root, given to the hooks by mmdebstrap

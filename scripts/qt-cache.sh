@@ -289,7 +289,6 @@ unpack_qt_archive() {
 prepare_work() {
   local kept=${!1:-}
   mkdir -p "$(dirname "$qt_dir")"
-  exit_trap_on_signals
   staging=$qt_dir.partial
   if [ -n "$kept" ]; then
     work=$kept

@@ -99,9 +99,6 @@ if wanted linux-release reproducible; then
   set +m
   # shellcheck disable=SC2064 # the job and the log of this run
   trap "kill -TERM -- -$linux_prerequisites 2>/dev/null || true; rm -f '$linux_log'" EXIT
-  # shellcheck disable=SC1091 # checked on its own
-  source scripts/cache-folder.sh
-  exit_trap_on_signals
 fi
 
 # The Qt that the Windows build links: built once into the user's cache
