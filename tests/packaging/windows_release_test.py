@@ -22,26 +22,14 @@ import zipfile
 import pefile
 
 from tests.packaging.release_archive import check_archive
-from tests.support.facts import ROOT, fact, release_name
+from tests.packaging.reviewed_imports import (WINDOWS_7, WINDOWS_8, WINDOWS_8_1, WINDOWS_10_BUILDS,
+                                              check_imports, read_reviewed_imports, version_name,
+                                              windows_10)
+from tests.support.facts import fact, release_name
 from tests.support.failures import check, end_on_failures, failures
 
 RT_VERSION = 16
 RT_MANIFEST = 24
-REVIEWED_IMPORTS = os.path.join(ROOT, "tests", "packaging", "kesp_imports.txt")
-
-# Windows versions as (major, minor, build): the build counts within Windows 10.
-WINDOWS_7 = (6, 1, 0)
-WINDOWS_8 = (6, 2, 0)
-WINDOWS_8_1 = (6, 3, 0)
-WINDOWS_10_BUILDS = {"1507": 10240, "1511": 10586, "1607": 14393, "1703": 15063,
-                     "1709": 16299, "1803": 17134, "1809": 17763, "1903": 18362,
-                     "1909": 18363, "2004": 19041}
-
-
-def windows_10(version):
-    return (10, 0, WINDOWS_10_BUILDS[version])
-
-
 # The manifest's supportedOS identifiers, each for the systems of one family.
 SUPPORTED_OS_FAMILIES = [
     ("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", (6, 1), "Windows 7"),
@@ -49,31 +37,6 @@ SUPPORTED_OS_FAMILIES = [
     ("{1f676c76-80e1-4239-95bb-83d0f6d0da78}", (6, 3), "Windows 8.1"),
     ("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", (10, 0), "Windows 10 and 11"),
 ]
-
-
-def windows_version(name):
-    """The version of a Windows named as the reviewed list names them: 7, 8,
-    8.1 or 10-YYMM."""
-    if name.startswith("10-"):
-        return windows_10(name[3:])
-    return {"7": WINDOWS_7, "8": WINDOWS_8, "8.1": WINDOWS_8_1}[name]
-
-
-def read_reviewed_imports(path=REVIEWED_IMPORTS):
-    """{(library, function): the Windows that brought it} of the reviewed
-    list: lines "library function since"; # begins a remark. Libraries are
-    compared in lower case."""
-    reviewed = {}
-    with open(path, encoding="utf-8") as lines:
-        for number, line in enumerate(lines, 1):
-            words = line.split("#", 1)[0].split()
-            if not words:
-                continue
-            if len(words) != 3:
-                raise ValueError("%s:%d: not \"library function since\": %r" % (path, number, line))
-            library, function, since = words
-            reviewed[(library.lower(), function)] = windows_version(since)
-    return reviewed
 
 
 def program_imports(executable):
@@ -155,32 +118,6 @@ def stated_floor(guide):
         return windows_10(match.group(2)), "Windows " + match.group(1)
     return {"8.1": WINDOWS_8_1, "8": WINDOWS_8, "7": WINDOWS_7}[match.group(1)], \
         "Windows " + match.group(1)
-
-
-def version_name(version):
-    for name, build in WINDOWS_10_BUILDS.items():
-        if version == (10, 0, build):
-            return "Windows 10 version " + name
-    return {WINDOWS_7: "Windows 7", WINDOWS_8: "Windows 8", WINDOWS_8_1: "Windows 8.1"}[version]
-
-
-def check_imports(imports, floor, floor_name, reviewed):
-    """Each import reviewed, none newer than the floor; the list holds no
-    import that kesp.exe no longer has, so that it stays the program's."""
-    list_name = os.path.relpath(REVIEWED_IMPORTS, ROOT)
-    check(len(imports) > 0, "kesp.exe imports nothing: its import table was not read")
-    unreviewed = sorted(set(imports) - set(reviewed))
-    check(not unreviewed, "kesp.exe imports what no one has reviewed: look up the Windows that "
-          "brought each and add it to %s: %s"
-          % (list_name, ", ".join("%s!%s" % item for item in unreviewed)))
-    gone = sorted(set(reviewed) - set(imports))
-    check(not gone, "%s lists what kesp.exe no longer imports: %s"
-          % (list_name, ", ".join("%s!%s" % item for item in gone)))
-    newer = sorted("%s!%s (%s)" % (library, function, version_name(reviewed[(library, function)]))
-                   for library, function in set(imports) & set(reviewed)
-                   if reviewed[(library, function)] > floor)
-    check(not newer, "kesp.exe imports what %s lacks, which its guide says it runs on: %s"
-          % (floor_name, ", ".join(newer)))
 
 
 def supported_os(floor):
