@@ -9,7 +9,8 @@
 #   --no-start        install, but do not start the program
 #   --desktop-entry   add Sovrell to the desktop's application menu too
 #   --remove          take away what run.sh installed in the folder, and the
-#                     menu entry; your kesp.ini and an edited kesp.txt stay
+#                     menu entry when it is this folder's; your kesp.ini and
+#                     an edited kesp.txt stay
 #   --build-dir DIR   install the program already built in DIR, without
 #                     setting up or building the release preset
 #
