@@ -47,6 +47,27 @@ wanted() {
   return 1
 }
 
+# Ends every process that carries SOVRELL_RUN_JOB=MARK in its environment: a
+# job's processes, found even when one whose parent has ended has gone to
+# init. Each round tells those it finds to end (SIGTERM), until none is left,
+# so that a step started meanwhile goes too; a process that is not this
+# user's to signal is passed over.
+end_marked_processes() {
+  local mark=$1 environment round
+  local -a found
+  for round in 1 2 3 4 5 6 7 8 9 10; do
+    found=()
+    for environment in /proc/[0-9]*/environ; do
+      grep -qzxF "SOVRELL_RUN_JOB=$mark" "$environment" 2>/dev/null || continue
+      environment=${environment#/proc/}
+      found+=("${environment%/environ}")
+    done
+    ((${#found[@]} > 0)) || return 0
+    kill -TERM "${found[@]}" 2>/dev/null || true
+    [ "$round" = 10 ] || sleep 0.2
+  done
+}
+
 # The format check and the dev preset need fewer packages than the rest.
 if wanted bench asan windows aarch64 windows-release linux-release reproducible platforms fuzz; then
   scripts/setup.sh --test
@@ -80,25 +101,27 @@ fi
 # that is mostly one long build, so it runs in the background, at a lower
 # priority, beside the stages below (which leave a core idle at times: under
 # Wine, on the virtual display, while fuzzing), and is waited for before the
-# Linux release. The job runs in a process group of its own, which the run
-# ends whole (the build and every step it started) when it fails or is
-# stopped; each Qt and root folder is locked while it is put together, so
-# that another run waits for it rather than building into it too.
+# Linux release. When the run fails or is stopped, its trap ends every
+# process of the job (the build and each step it started), which its
+# environment marks; the job stays in the run's process group, so that a
+# password that sudo asks for there can still be typed. Each Qt and root
+# folder is locked while it is put together, so that another run waits for it
+# rather than building into it too.
 if wanted linux-release reproducible; then
   linux_log=$(mktemp "${TMPDIR:-/tmp}/sovrell-linux-prerequisites.XXXXXX")
+  linux_job_mark=linux-$$-$RANDOM
   try_suites=()
   fact_array try_suites LINUX_TRY_SUITES
-  set -m
   {
+    export SOVRELL_RUN_JOB=$linux_job_mark
     scripts/build-qt-linux.sh &&
       for suite in "${try_suites[@]}"; do
         scripts/make-debian-root.sh linux-desktop "$suite" || exit
       done
   } >"$linux_log" 2>&1 &
   linux_prerequisites=$!
-  set +m
   # shellcheck disable=SC2064 # the job and the log of this run
-  trap "kill -TERM -- -$linux_prerequisites 2>/dev/null || true; rm -f '$linux_log'" EXIT
+  trap "end_marked_processes $linux_job_mark; rm -f '$linux_log'" EXIT
 fi
 
 # The Qt that the Windows build links: built once into the user's cache

@@ -1,9 +1,9 @@
 """What scripts/test.sh leaves running: nothing. Its background job (the
 Linux release's Qt and roots) and every process the job started end with the
-run, whether a later step fails, the run is interrupted (Ctrl+C reaches the
-run's foreground process group, not the job's) or it is told to stop. The
-script runs in a copy of the clone whose set-up and build steps are stand-ins:
-the Qt build starts a child and waits. Then scripts/cache-folder.sh's lock:
+run, whether a later step fails, the run is interrupted (Ctrl+C, to the whole
+process group: the job's shell ends and leaves its steps to init) or the run
+alone is told to stop. The script runs in a copy of the clone whose set-up
+and build steps are stand-ins: the Qt build starts a child and waits. Then scripts/cache-folder.sh's lock:
 a second run waits, and says so, while the first holds a cache folder.
 
 Usage (from the clone's root):
@@ -33,12 +33,13 @@ STAND_INS = {
         'for _ in $(seq 200); do [ -e "$MARKS/build" ] && exit 1; sleep 0.05; done\nexit 1\n',
 }
 
-# (case, the stages asked for, the signal sent to the run once the build is
-# running, or None)
+# (case, the stages asked for, the signal sent once the build is running, or
+# None, and whether to the run's whole process group, as a terminal's Ctrl+C
+# does, or to the run alone, as a time limit does)
 CASES = [
-    ("a later step fails", ["windows", "linux-release"], None),
-    ("interrupted (Ctrl+C)", ["linux-release"], signal.SIGINT),
-    ("told to stop", ["linux-release"], signal.SIGTERM),
+    ("a later step fails", ["windows", "linux-release"], None, False),
+    ("interrupted (Ctrl+C)", ["linux-release"], signal.SIGINT, True),
+    ("told to stop", ["linux-release"], signal.SIGTERM, False),
 ]
 
 
@@ -69,7 +70,7 @@ def running(pid):
         return False
 
 
-def check_case(case, stages, sent):
+def check_case(case, stages, sent, to_group):
     with tempfile.TemporaryDirectory() as folder:
         clone = os.path.join(folder, "clone")
         marks = os.path.join(folder, "marks")
@@ -89,7 +90,7 @@ def check_case(case, stages, sent):
                     with open(os.path.join(marks, name), encoding="utf-8") as mark:
                         pids.append(int(mark.read()))
             if sent is not None and started:
-                os.killpg(run.pid, sent)
+                (os.killpg if to_group else os.kill)(run.pid, sent)
             status = run.wait(timeout=60)
             check(status != 0, "%s: the run succeeded" % case)
             for pid in pids:
@@ -135,8 +136,8 @@ def check_cache_lock():
 
 
 def main():
-    for case, stages, sent in CASES:
-        check_case(case, stages, sent)
+    for case, stages, sent, to_group in CASES:
+        check_case(case, stages, sent, to_group)
     check_cache_lock()
     end_on_failures()
     print("test.sh: nothing left running in %d cases; a cache folder's lock waits" % len(CASES))
