@@ -90,7 +90,9 @@ set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/WriteChecksums.cma
 
 # The guide, for the system it is built for: the lines of README.txt.in marked
 # {windows} or {linux} go only into that system's guide, and Windows' has
-# Windows line ends.
+# Windows line ends. Of the lines marked {SYSTEM-static} and {SYSTEM-system},
+# those for the Qt the program is built with go in: a static Qt inside the
+# program (the releases), or the system's shared one (scripts/run.sh's build).
 file(READ packaging/README.txt.in sovrell_readme)
 if(WIN32)
   set(sovrell_readme_system windows)
@@ -99,8 +101,19 @@ else()
   set(sovrell_readme_system linux)
   set(sovrell_readme_other windows)
 endif()
-string(REGEX REPLACE "\n[{]${sovrell_readme_other}[}][^\n]*" "" sovrell_readme "${sovrell_readme}")
-string(REGEX REPLACE "\n[{]${sovrell_readme_system}[}] ?" "\n" sovrell_readme "${sovrell_readme}")
+set(sovrell_readme_other_qt static)
+if(TARGET Qt6::Core)
+  get_target_property(sovrell_readme_qt_type Qt6::Core TYPE)
+  if(sovrell_readme_qt_type STREQUAL "STATIC_LIBRARY")
+    set(sovrell_readme_other_qt system)
+  endif()
+endif()
+string(REGEX REPLACE "\n[{]${sovrell_readme_other}(-[a-z]+)?[}][^\n]*" "" sovrell_readme
+       "${sovrell_readme}")
+string(REGEX REPLACE "\n[{]${sovrell_readme_system}-${sovrell_readme_other_qt}[}][^\n]*" ""
+       sovrell_readme "${sovrell_readme}")
+string(REGEX REPLACE "\n[{]${sovrell_readme_system}(-[a-z]+)?[}] ?" "\n" sovrell_readme
+       "${sovrell_readme}")
 if(WIN32)
   set(sovrell_readme_newlines CRLF)
 else()

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the scripts that put something together in a cache folder
-# (scripts/qt-cache.sh, scripts/make-debian-root.sh): one run at a time for
-# each folder.
+# (scripts/qt-cache.sh, scripts/make-debian-root.sh) or take it away
+# (scripts/remove-cache.sh): one run at a time for each folder, and a folder
+# removed whole, whoever owns it.
 
 # Holds the lock of FOLDER (FOLDER.lock beside it) until the script ends,
 # waiting, and saying so, while another run holds it: no two runs put the
@@ -17,3 +18,19 @@ hold_cache_lock() {
   fi
 }
 
+
+# Removes FOLDER, where it is there. A Debian root belongs to root (mmdebstrap
+# makes it as root), so sudo removes what this user may not; an interrupted
+# mmdebstrap may leave the system's /proc and /sys mounted in one: those are
+# let go first, never emptied.
+remove_cache_folder() {
+  local folder=$1 mount
+  local -a sudo=()
+  [ -e "$folder" ] || return 0
+  if [ "$(id -u)" -ne 0 ] && [ -n "$(find "$folder" ! -user "$(id -u)" -print -quit 2>/dev/null)" ]; then
+    sudo=(sudo)
+  fi
+  { grep -F " $folder/" /proc/mounts || true; } | cut -d' ' -f2 | sort -r |
+    while read -r mount; do "${sudo[@]}" umount -l "$mount"; done
+  "${sudo[@]}" rm -rf --one-file-system "$folder"
+}

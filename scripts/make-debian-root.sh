@@ -56,16 +56,12 @@ if ! command -v mmdebstrap >/dev/null; then
 fi
 
 # Made beside the folder and renamed into place, so that an interrupted run
-# leaves no root that looks whole. An interrupted mmdebstrap may leave the
-# system's /proc and /sys mounted in it: those are let go, never emptied.
+# leaves no root that looks whole (remove_cache_folder lets go of what an
+# interrupted mmdebstrap left mounted in it).
 mkdir -p "$(dirname "$root")"
 staging=$root.partial
 remove_staging() {
-  if [ -d "$staging" ]; then
-    { grep -F " $staging/" /proc/mounts || true; } | cut -d' ' -f2 | sort -r |
-      while read -r mount; do "${sudo[@]}" umount -l "$mount"; done
-    "${sudo[@]}" rm -rf --one-file-system "$staging"
-  fi
+  remove_cache_folder "$staging"
 }
 remove_staging
 trap remove_staging EXIT

@@ -95,10 +95,12 @@ def main():
     with open(os.path.join(folder, "README.txt"), "rb") as guide_file:
         guide = guide_file.read()
     check(b"\r\n" not in guide, "README.txt has Windows line ends")
-    for text in (b"{windows}", b"{linux}", b"kesp.exe", b"certutil"):
-        check(text not in guide, "README.txt holds %r, which is not for Linux" % text.decode())
-    for text in (b"./kesp", ("glibc %s" % fact("GLIBC_FLOOR")).encode()):
-        check(text in guide, "README.txt does not say %r" % text.decode())
+    for text in (b"{windows", b"{linux", b"kesp.exe", b"certutil", b"system's Qt"):
+        check(text not in guide, "README.txt holds %r, which is not for the Linux release"
+              % text.decode())
+    one_line = b" ".join(guide.split())
+    for text in (b"./kesp", ("glibc %s" % fact("GLIBC_FLOOR")).encode(), b"with no Qt installed"):
+        check(text in one_line, "README.txt does not say %r" % text.decode())
 
     needed = check_program(os.path.join(folder, "kesp"))
     program_bytes = os.path.getsize(os.path.join(folder, "kesp"))

@@ -32,6 +32,13 @@ for file in "${release_files[@]}"; do
 done
 [ -x "$folder/kesp" ] || fail "kesp is not executable"
 
+# The guide says how this kesp was built: with the system's Qt, which must stay.
+guide=$(tr -s ' \n' '  ' < "$folder/README.txt")
+[[ $guide == *"built on this computer with its system's Qt"* ]] \
+  || fail "README.txt does not say that kesp was built with the system's Qt"
+[[ $guide != *"the whole program in one file"* && $guide != *"{linux"* ]] \
+  || fail "README.txt says what only the release's static kesp does"
+
 # A user's weapon file survives a reinstall; a missing one comes back.
 printf 'Mine,77\r\n' > "$folder/kesp.txt"
 cmake --install "$build" --prefix "$folder" >/dev/null
