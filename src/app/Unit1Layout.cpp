@@ -10,6 +10,7 @@
 #include "WindowFont.h"
 #include "WindowFrame.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -91,6 +92,9 @@ void TForm1::BuildControls() {
     // Weapon
     ComboBox1 = at.Make("ComboBox1", 8, 20, 145, 20, new WeaponCombo(GroupBox1));
     ComboBox1->setAccessibleName(tr("Weapon"));
+    // The open list, and the window it opens in, read by the selector's name.
+    ComboBox1->view()->setAccessibleName(ComboBox1->accessibleName());
+    ComboBox1->view()->window()->setAccessibleName(ComboBox1->accessibleName());
     at.Label(GroupBox1, QStringLiteral("Label18"), 160, 24, tr("Base speed"));
     Label19 = new QLabel(GroupBox1);
     Label19->setObjectName(QStringLiteral("Label19"));

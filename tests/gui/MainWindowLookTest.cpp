@@ -10,6 +10,7 @@
 #include "WindowFont.h"
 #include "WindowFrame.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -609,17 +610,20 @@ class MainWindowLookTest : public QObject {
     void aScreenReaderNamesEveryInputAndResult() {
         WindowFixture window;
         TForm1& form = window.Start();
-        const std::pair<QWidget*, const char*> named[] = {{form.ComboBox1, "Weapon"},
-                                                          {form.SpinEdit1, "Stamina"},
-                                                          {form.SpinEdit3, "Weapon"},
-                                                          {form.SpinEdit4, "Equip"},
-                                                          {form.SpinEdit5, "Accessory"},
-                                                          {form.SpinEdit6, "Pot"},
-                                                          {form.Edit17, "Speed"},
-                                                          {form.RequirementBoxes[0], "1.25"},
-                                                          {form.RequirementBoxes[15], "5.00"},
-                                                          {form.CheckBox1, "Divine Fury"},
-                                                          {form.CheckBox2, "Use Pot"}};
+        const std::pair<QWidget*, const char*> named[] = {
+            {form.ComboBox1, "Weapon"},
+            {form.ComboBox1->view(), "Weapon"},
+            {form.ComboBox1->view()->window(), "Weapon"},
+            {form.SpinEdit1, "Stamina"},
+            {form.SpinEdit3, "Weapon"},
+            {form.SpinEdit4, "Equip"},
+            {form.SpinEdit5, "Accessory"},
+            {form.SpinEdit6, "Pot"},
+            {form.Edit17, "Speed"},
+            {form.RequirementBoxes[0], "1.25"},
+            {form.RequirementBoxes[15], "5.00"},
+            {form.CheckBox1, "Divine Fury"},
+            {form.CheckBox2, "Use Pot"}};
         for (const auto& [control, name] : named) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
             QVERIFY(accessible != nullptr);
