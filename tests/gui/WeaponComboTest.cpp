@@ -208,6 +208,9 @@ class WeaponComboTest : public QObject {
             QTest::addRow("%s: a control character is no typing", where)
                 << open << kSampleWeapons << 0 << QStringList{"\r"} << QList<int>{0} << ""
                 << "Shortbow" << 0;
+            QTest::addRow("%s: a control character before a letter is dropped", where)
+                << open << kSampleWeapons << 0 << QStringList{"\rc"} << QList<int>{0} << ""
+                << "Crossbow" << 1;
         }
     }
 
