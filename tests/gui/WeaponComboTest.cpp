@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -461,7 +462,8 @@ class WeaponComboTest : public QObject {
 
     // In the open list F4 with any modifier closes it and picks nothing, as
     // Escape does, wherever its highlight is; Alt+F4 then closes the window,
-    // as it does with the list closed.
+    // as it does with the list closed. The list takes the key before any
+    // shortcut of the application's own on it (as Ctrl+F4 often is).
     void f4WithAnyModifierClosesTheOpenListWithoutPicking_data() {
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<int>("selected");
@@ -481,6 +483,9 @@ class WeaponComboTest : public QObject {
         const bool escape = QByteArray(QTest::currentDataTag()).startsWith("Escape");
         ComboWindow at(kSampleWeapons, selected);
         QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
+        QShortcut shortcut(QKeySequence(modifiers | Qt::Key_F4), &at.window);
+        shortcut.setContext(Qt::ApplicationShortcut);
+        QSignalSpy shortcutTaken(&shortcut, &QShortcut::activated);
         at.combo->showPopup();
         QAbstractItemView* list = at.combo->view();
         QVERIFY(QTest::qWaitForWindowExposed(list->window()));
@@ -490,6 +495,7 @@ class WeaponComboTest : public QObject {
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(at.combo->currentIndex(), selected);
         QCOMPARE(changes.count(), 0);
+        QCOMPARE(shortcutTaken.count(), 0);
         QCOMPARE(at.window.isVisible(), !(modifiers & Qt::AltModifier));
     }
 
