@@ -498,10 +498,29 @@ constexpr DWORD kReadOnly = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE;
 const char* const kNewFile = "\"NEW\\r\\n\", A";
 const char* const kOldFile = "\"OLD\\r\\n\", A";
 
+// The paths of the entries in the folder for temporary files.
+std::vector<std::string> TemporaryFiles() {
+    std::vector<wchar_t> folder(MAX_PATH + 1);
+    const DWORD length = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    const std::string path = Utf8FromWide(std::wstring(folder.data(), length));
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(WideFromUtf8(path + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            names.push_back(path + Utf8FromWide(found.cFileName));
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    return names;
+}
+
 // A save of that file, in a read-only folder, that fails as the disk fills
 // while the file is written in place: the file and its copy in the folder for
-// temporary files hold the bytes.
-void LeaveCopyOf(const std::string& path, const std::string& bytes) {
+// temporary files hold the bytes. Returns the path of the copy, whatever its
+// name.
+std::string LeaveCopyOf(const std::string& path, const std::string& bytes) {
+    const std::vector<std::string> before = TemporaryFiles();
     seams.inPlaceFlushFails = true;
     try {
         ReplaceFileContents(path, bytes);
@@ -509,6 +528,13 @@ void LeaveCopyOf(const std::string& path, const std::string& bytes) {
     } catch (const FileError&) {
     }
     seams.inPlaceFlushFails = false;
+    for (const auto& name : TemporaryFiles()) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            return name;
+        }
+    }
+    ADD_FAILURE() << "no copy left";
+    return std::string();
 }
 
 TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
@@ -754,8 +780,7 @@ TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
                  WriteFile(p.other + "kesp.ini", kOld);
                  MakeReadOnlyFolder(p.program);
                  MakeReadOnlyFolder(p.other);
-                 LeaveCopyOf(p.other + "kesp.ini", "OTHER\r\n");
-                 HoldDuringSave(CopyElsewherePath(p.other + "kesp.ini"));
+                 HoldDuringSave(LeaveCopyOf(p.other + "kesp.ini", "OTHER\r\n"));
              },
          .outcome = "saved",
          .kind = "file",
@@ -829,6 +854,8 @@ TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
         situation.arrange(places);
         if (HasFatalFailure()) {
             LetGoAfterSave();
+            MakeWritableFolder(places.program);
+            MakeWritableFolder(places.other);
             return;
         }
         const std::string path = places.program + "kesp.ini";
@@ -841,8 +868,9 @@ TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
         } catch (const FileError& error) {
             outcome = error.what();
         }
+        // Nothing here is held by another program: no save has to wait.
         const std::string took =
-            HowLong(std::chrono::steady_clock::now() - started, SavePatience());
+            HowLong(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(0));
         seams = {};
         LetGoAfterSave();
         const std::string rulesAfter = AccessRulesOf(path);
@@ -870,6 +898,45 @@ TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
                                  situation.programEntries, FilledIn(situation.otherEntries, places),
                                  situation.otherFile != nullptr ? situation.otherFile : "",
                                  situation.copyElsewhere, situation.otherCopyElsewhere));
+    }
+}
+
+// The save's own files, "kesp.ini.new" beside the file and the copy in the
+// folder for temporary files, are never opened through a link: Windows would
+// make or empty a file at its target before the link is found. Wine ignores
+// the flag that says so, so the calls themselves are looked at.
+TEST(PlatformFileWindowsSituations, TheSavesOwnFilesAreNeverOpenedThroughALink) {
+    struct Case {
+        const char* name;
+        bool readOnlyFolder;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"replaced in one step", false, "saved; kesp.ini.new beside it: a link itself"},
+        {"written in place in a read-only folder", true,
+         "saved; kesp.ini.new beside it: a link itself; the copy elsewhere: a link itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.Folder() + "kesp.ini";
+        WriteFile(path, kOld);
+        if (c.readOnlyFolder) {
+            MakeReadOnlyFolder(folder.Folder());
+        }
+        newFilesOpened.clear();
+        std::string seen = "saved";
+        try {
+            ReplaceFileContents(path, kNew);
+        } catch (const FileError& error) {
+            seen = error.what();
+        }
+        for (const auto& opened : newFilesOpened) {
+            seen += "; " + opened;
+        }
+        MakeWritableFolder(folder.Folder());
+        TakeCopyElsewhere(path);
+        EXPECT_EQ(seen, c.opened);
     }
 }
 
@@ -930,6 +997,7 @@ TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
         const char* outcome;
         const char* saved; // how kesp.ini came out
         const char* entries;
+        bool trialLeftOver = false; // a kesp.ini.trial from elsewhere is in the folder
     };
     const Case cases[] = {
         {"not sharing writes, for a moment", FILE_SHARE_READ, false, "saved",
@@ -946,6 +1014,11 @@ TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
         {"sharing everything, for longer", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
          true, "Cannot rename file \"{program}kesp.ini.new\" to \"{program}kesp.ini\". {in use}",
          "untouched", "[kesp.ini]"},
+        // The save makes no entry of its own to find the cause: a name that
+        // another program left in the folder is no hindrance.
+        {"sharing everything, for a moment, a kesp.ini.trial beside it",
+         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false, "saved",
+         "replaced in one step", "[kesp.ini kesp.ini.trial]", true},
     };
     // A moment is well within what the save waits; longer is past it.
     constexpr auto kMoment = std::chrono::milliseconds(300);
@@ -958,6 +1031,9 @@ TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
         places.program = folder.Folder();
         const std::string path = places.program + "kesp.ini";
         WriteFile(path, kOld);
+        if (c.trialLeftOver) {
+            WriteFile(places.program + "kesp.ini.trial", "");
+        }
         const std::string identity = IdentityOf(path);
         const HANDLE held = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, c.share,
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -970,11 +1046,15 @@ TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
             });
         }
         std::string outcome = "saved";
+        const auto started = std::chrono::steady_clock::now();
         try {
             ReplaceFileContents(path, kNew);
         } catch (const FileError& error) {
             outcome = error.what();
         }
+        // Waited for no longer than the file was held, nor than the patience.
+        const std::string took = HowLong(std::chrono::steady_clock::now() - started,
+                                         c.forLonger ? SavePatience() : kMoment);
         if (letGo.joinable()) {
             letGo.join();
         } else {
@@ -991,13 +1071,14 @@ TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
         }
         const std::string nextHow =
             IdentityOf(path) != identityBetween ? "replaced in one step" : "not replaced";
-        EXPECT_EQ("outcome: " + outcome + "\nkesp.ini: " + how + "\nentries: " + entries +
-                      "\nthe next save: " + next + ", " + nextHow + ", holding \"" +
+        EXPECT_EQ("outcome: " + outcome + "\ntook: " + took + "\nkesp.ini: " + how + "\nentries: " +
+                      entries + "\nthe next save: " + next + ", " + nextHow + ", holding \"" +
                       Escaped(ReadWholeFile(path)) + "\"\nentries: " + EntriesOf(places.program),
-                  "outcome: " + FilledIn(c.outcome, places) + "\nkesp.ini: " + c.saved +
-                      "\nentries: " + c.entries +
+                  "outcome: " + FilledIn(c.outcome, places) +
+                      "\ntook: within its bound\nkesp.ini: " + c.saved + "\nentries: " + c.entries +
                       "\nthe next save: saved, replaced in one step, holding \"NEXT\\r\\n\""
-                      "\nentries: [kesp.ini]");
+                      "\nentries: " +
+                      c.entries);
     }
 }
 
