@@ -13,7 +13,6 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -181,10 +180,10 @@ std::optional<ExistingFile> OpenFileToReplace(const std::string& path) {
     return existing;
 }
 
-// Takes the file's exclusive lock without ever waiting for it unboundedly:
-// retried for a short while, then reported. Returns 0 or the error code.
-int LockWithoutHanging(int fd) {
-    const SaveDeadline deadline;
+// Takes the file's exclusive lock without ever waiting for it past the
+// save's deadline: retried until then, then reported. Returns 0 or the error
+// code.
+int LockWithoutHanging(int fd, const SaveDeadline& deadline) {
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             return 0;
@@ -195,7 +194,7 @@ int LockWithoutHanging(int fd) {
         if (errno != EWOULDBLOCK || deadline.Passed()) {
             return errno;
         }
-        std::this_thread::sleep_for(kSaveRetryInterval);
+        deadline.PauseBeforeRetry();
     }
 }
 
@@ -214,7 +213,8 @@ struct SiblingResult {
 // copies of the program from writing it at once; a copy that died while
 // writing leaves it behind, and the next save takes it over, so at most one
 // such file is ever left. Only a regular file is taken over.
-SiblingResult OpenLockedSibling(const std::string& siblingPath, const std::string& forPath) {
+SiblingResult OpenLockedSibling(const SaveDeadline& deadline, const std::string& siblingPath,
+                                const std::string& forPath) {
     const std::string what = "\" for saving \"" + forPath;
     for (int attempt = 0; attempt < kSiblingOpenAttempts; ++attempt) {
         struct stat named {};
@@ -238,7 +238,7 @@ SiblingResult OpenLockedSibling(const std::string& siblingPath, const std::strin
             ThrowFileError("Cannot create file", siblingPath + what,
                            NotARegularFileReason(opened.st_mode));
         }
-        result.error = LockWithoutHanging(result.fd.get());
+        result.error = LockWithoutHanging(result.fd.get(), deadline);
         if (result.error != 0) {
             result.locking = true;
             return result;
@@ -273,8 +273,9 @@ void KeepOwnerAndMode(int fd, const struct stat& old) {
 // When the folder may not be written but the file may, the file is written in
 // place: emptied, written and flushed to disk. A failure part-way leaves it
 // partly written.
-void WriteInPlace(const std::string& path, const ExistingFile& existing, std::string_view bytes) {
-    const int lockError = LockWithoutHanging(existing.fd.get());
+void WriteInPlace(const SaveDeadline& deadline, const std::string& path,
+                  const ExistingFile& existing, std::string_view bytes) {
+    const int lockError = LockWithoutHanging(existing.fd.get(), deadline);
     if (lockError != 0) {
         ThrowFileError("Cannot lock file", path, LockFailureReason(lockError));
     }
@@ -350,20 +351,23 @@ std::string ReadWholeFile(const std::string& path) {
 // 5. The folder is flushed so that the rename lasts too; a failure there goes
 //    unreported, the new contents being in place already.
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+    // One deadline for every wait of the save, so that it never waits longer
+    // in all than SavePatience().
+    const SaveDeadline deadline;
     const std::string target = FollowLinks(path);
     const std::optional<ExistingFile> existing = OpenFileToReplace(target);
     const std::string siblingPath = target + ".new";
     // Messages about the sibling name both: Cannot ... "<sibling>" for saving "<file>".
     const std::string forTarget = "\" for saving \"" + target;
 
-    SiblingResult sibling = OpenLockedSibling(siblingPath, target);
+    SiblingResult sibling = OpenLockedSibling(deadline, siblingPath, target);
     if (sibling.error != 0) {
         if (sibling.locking) {
             ThrowFileError("Cannot lock file", siblingPath + forTarget,
                            LockFailureReason(sibling.error));
         }
         if (existing && IsPermissionError(sibling.error) && !EntryExists(siblingPath)) {
-            WriteInPlace(target, *existing, bytes);
+            WriteInPlace(deadline, target, *existing, bytes);
             return;
         }
         ThrowFileError("Cannot create file", siblingPath + forTarget, sibling.error);
@@ -387,7 +391,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
             // A sibling left from before the folder became read-only. It holds
             // the whole new contents until the file is written in place, and
             // stays where the folder does not let it be removed.
-            WriteInPlace(target, *existing, bytes);
+            WriteInPlace(deadline, target, *existing, bytes);
             ::unlink(siblingPath.c_str());
             return;
         }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +45,7 @@ HANDLE OpenSharingPatiently(const SaveDeadline& deadline, const std::wstring& pa
             ::SetLastError(error);
             return handle;
         }
-        ::Sleep(static_cast<DWORD>(kSaveRetryInterval.count()));
+        deadline.PauseBeforeRetry();
     }
 }
 
@@ -366,6 +367,15 @@ void KeepWhatTheFileHad(HANDLE file, const std::wstring& name,
     }
 }
 
+// Why a file of its own could not be had: what failed, and the system's
+// error code or a reason of its own.
+struct OwnFileRefusal {
+    const char* what = "Cannot create file";
+    DWORD error = 0;
+    const char* reason = nullptr;
+    std::string Reason() const { return reason != nullptr ? reason : SystemReason(error); }
+};
+
 // Opens a file of its own to write the new contents to, emptied, with nobody
 // else able to open it while it is written: "<name>.new" beside the saved
 // file, or the copy that a file written in place keeps. It is opened without
@@ -373,38 +383,50 @@ void KeepWhatTheFileHad(HANDLE file, const std::wstring& name,
 // that name that leads elsewhere (a symbolic link, a junction) is refused
 // with its target untouched. Another copy of the program holding it is
 // waited for until the deadline. Returns the handle, or INVALID_HANDLE_VALUE
-// with the error code in *error.
+// with why in *refusal.
 HANDLE OpenFileOfItsOwn(const SaveDeadline& deadline, const std::wstring& name,
-                        const std::string& forMessage, DWORD* error) {
+                        OwnFileRefusal* refusal) {
     FileHandle file(OpenSharingPatiently(deadline, name, GENERIC_WRITE | DELETE, 0, OPEN_ALWAYS,
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT));
     if (file.get() == INVALID_HANDLE_VALUE) {
-        *error = ::GetLastError();
+        refusal->error = ::GetLastError();
         return INVALID_HANDLE_VALUE;
     }
     if (LeadsElsewhere(file.get(), name)) {
-        ThrowFileError("Cannot create file", forMessage, kLinkReason);
+        refusal->reason = kLinkReason;
+        return INVALID_HANDLE_VALUE;
     }
     if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
-        ThrowFileError("Cannot create file", forMessage, "Is not a regular file");
+        refusal->reason = "Is not a regular file";
+        return INVALID_HANDLE_VALUE;
     }
     if (!::SetEndOfFile(file.get())) {
-        ThrowFileError("Cannot write file", forMessage, ::GetLastError());
+        refusal->what = "Cannot write file";
+        refusal->error = ::GetLastError();
+        return INVALID_HANDLE_VALUE;
     }
     return file.release();
 }
 
+// Marks the copy that a file written in place keeps to go, when there is one.
+void RemoveCopy(HANDLE copy) {
+    if (copy != INVALID_HANDLE_VALUE) {
+        RemoveOpenFile(copy);
+    }
+}
+
 // Writes the file in place: emptied, written and flushed to disk, with nobody
-// else able to open it meanwhile. `copy` holds the whole new contents,
-// written and flushed, all the while: it goes only once the file is written
-// and flushed, or when the file cannot be opened and stays untouched. A
-// failure part-way leaves the file partly written and the copy whole.
+// else able to open it meanwhile. `copy`, where there is one, holds the whole
+// new contents, written and flushed, all the while: it goes only once the
+// file is written and flushed, or when the file cannot be opened and stays
+// untouched. A failure part-way leaves the file partly written and the copy
+// whole.
 void WriteInPlace(const SaveDeadline& deadline, const std::wstring& target, const std::string& path,
                   std::string_view bytes, HANDLE copy) {
     const FileHandle file(OpenSharingPatiently(deadline, target, GENERIC_WRITE, 0, OPEN_EXISTING));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        RemoveOpenFile(copy);
+        RemoveCopy(copy);
         ThrowFileError("Cannot write file", path, error);
     }
     DWORD error = ::SetEndOfFile(file.get()) ? 0 : ::GetLastError();
@@ -414,12 +436,22 @@ void WriteInPlace(const SaveDeadline& deadline, const std::wstring& target, cons
     if (error != 0) {
         ThrowFileError("Cannot write file", path, error);
     }
-    RemoveOpenFile(copy);
+    RemoveCopy(copy);
+}
+
+// The characters that a file name may not hold, and "%", which stands before
+// the code of one of them in the name of a copy.
+bool EscapedInCopyName(wchar_t c) {
+    return c < 0x20 || std::wcschr(L"%\\/:*?\"<>|", c) != nullptr;
 }
 
 // Where no "<name>.new" may be made or written beside the file, the whole
 // copy that a file written in place keeps goes to the user's folder for
-// temporary files, under the same name.
+// temporary files, named after the file's full path with every character
+// that a name may not hold written as "%" and its code in two or four
+// hexadecimal digits, then ".new": "C%3A%5CSovrell%5Ckesp.ini.new" is the
+// copy of C:\Sovrell\kesp.ini. So every file has a copy of its own, and a
+// copy says whose it is. Empty when the system names no such folder.
 std::wstring CopyElsewherePath(const std::wstring& target) {
     std::vector<wchar_t> buffer(MAX_PATH + 1);
     for (;;) {
@@ -428,30 +460,42 @@ std::wstring CopyElsewherePath(const std::wstring& target) {
             return std::wstring();
         }
         if (length < buffer.size()) {
-            return std::wstring(buffer.data(), length) + target.substr(NameStart(target)) + L".new";
+            std::wstring copy(buffer.data(), length);
+            for (const wchar_t c : FullPath(target)) {
+                if (EscapedInCopyName(c)) {
+                    constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+                    copy.push_back(L'%');
+                    for (int shift = c < 0x100 ? 4 : 12; shift >= 0; shift -= 4) {
+                        copy.push_back(kDigits[(c >> shift) & 0xF]);
+                    }
+                } else {
+                    copy.push_back(c);
+                }
+            }
+            return copy + L".new";
         }
         buffer.resize(length + 1);
     }
 }
 
+// The file written in place, a whole copy of the new contents kept in the
+// folder for temporary files until it is done. Where none can be made there
+// (no such folder, one that refuses it, a name too long, a link in the
+// copy's place, a copy that another copy of the program holds past the
+// deadline), the file is written in place all the same, without a copy:
+// the close must not be refused for want of one.
 void WriteInPlaceKeepingACopy(const SaveDeadline& deadline, const std::wstring& target,
                               const std::string& path, std::string_view bytes) {
-    const std::wstring copy = CopyElsewherePath(target);
-    if (copy.empty()) {
-        ThrowFileError("Cannot create file", "%TEMP%\" for saving \"" + path, ::GetLastError());
+    const std::wstring copyPath = CopyElsewherePath(target);
+    OwnFileRefusal refusal;
+    const FileHandle copy(copyPath.empty() ? INVALID_HANDLE_VALUE
+                                           : OpenFileOfItsOwn(deadline, copyPath, &refusal));
+    if (copy.get() != INVALID_HANDLE_VALUE && WriteAndFlush(copy.get(), bytes) != 0) {
+        RemoveOpenFile(copy.get());
+        WriteInPlace(deadline, target, path, bytes, INVALID_HANDLE_VALUE);
+        return;
     }
-    const std::string copyForPath = Utf8FromWide(copy) + "\" for saving \"" + path;
-    DWORD error = 0;
-    const FileHandle file(OpenFileOfItsOwn(deadline, copy, copyForPath, &error));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        ThrowFileError("Cannot create file", copyForPath, error);
-    }
-    error = WriteAndFlush(file.get(), bytes);
-    if (error != 0) {
-        RemoveOpenFile(file.get());
-        ThrowFileError("Cannot write file", copyForPath, error);
-    }
-    WriteInPlace(deadline, target, path, bytes, file.get());
+    WriteInPlace(deadline, target, path, bytes, copy.get());
 }
 
 bool IsFolder(const std::wstring& path) {
@@ -462,49 +506,27 @@ bool IsFolder(const std::wstring& path) {
 // Why a rename over the file failed.
 enum class RenameRefusal {
     kHeld,    // another program has the file open: worth waiting for
-    kRefused, // this user may not replace the file or add to its folder
+    kRefused, // "access denied" with no program holding the file: written in place
     kOther,
 };
 
-// Told by the cause itself, never by "access denied" alone: Windows gives
-// that too for a file that another program has open, as scanners, indexers
-// and sync clients do after every write.
-RenameRefusal WhyNotRenamed(DWORD error, const std::wstring& target) {
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
-        return RenameRefusal::kHeld;
+// The cause of an "access denied" at the rename, told by the file itself:
+// Windows gives that answer for a file that another program has open (as
+// scanners, indexers and sync clients do after every write, whatever they
+// share), and for a file or folder whose access rules forbid the rename. A
+// handle that shares nothing can be had only while nobody else has the file
+// open; where it cannot be had for that, the file is held. Asked once per
+// save: it creates nothing, and its answer holds for the rest of the wait.
+RenameRefusal WhyDenied(const std::wstring& target) {
+    const FileHandle alone(::CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (alone.get() != INVALID_HANDLE_VALUE) {
+        return RenameRefusal::kRefused; // nobody holds it: no cause found
     }
-    if (error != ERROR_ACCESS_DENIED) {
-        return RenameRefusal::kOther;
-    }
-    // Replacing the file removes it: a handle of another program that does
-    // not share removal answers with a sharing violation, access rules that
-    // forbid it with a refusal.
-    {
-        const FileHandle removal(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr,
-                                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
-                                               nullptr));
-        if (removal.get() == INVALID_HANDLE_VALUE) {
-            const DWORD why = ::GetLastError();
-            return why == ERROR_SHARING_VIOLATION ? RenameRefusal::kHeld
-                   : why == ERROR_ACCESS_DENIED   ? RenameRefusal::kRefused
-                                                  : RenameRefusal::kOther;
-        }
-    }
-    // The rename adds a name to the folder too. Only trying tells whether the
-    // folder takes one (its access rules, a read-only medium); the trial
-    // entry goes with its handle, a crash taking it too.
-    const HANDLE trial =
-        ::CreateFileW((target + L".trial").c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (trial == INVALID_HANDLE_VALUE) {
-        return ::GetLastError() == ERROR_ACCESS_DENIED ? RenameRefusal::kRefused
-                                                       : RenameRefusal::kOther;
-    }
-    ::CloseHandle(trial);
-    // This user may replace the file and add to the folder: what refused is
-    // another program's handle (one that shares removal, which a rename still
-    // may not replace), or a removal of the file that is not finished.
-    return RenameRefusal::kHeld;
+    const DWORD why = ::GetLastError();
+    return why == ERROR_SHARING_VIOLATION ? RenameRefusal::kHeld
+           : why == ERROR_ACCESS_DENIED   ? RenameRefusal::kRefused
+                                          : RenameRefusal::kOther;
 }
 
 // The new file takes the old one's place in one rename through its own
@@ -519,17 +541,34 @@ DWORD RenameOver(const SaveDeadline& deadline, HANDLE file, const std::wstring& 
     rename->RootDirectory = nullptr;
     rename->FileNameLength = nameBytes;
     std::memcpy(rename->FileName, target.data(), nameBytes);
+    const auto renamed = [&] {
+        return ::SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                            static_cast<DWORD>(buffer.size()));
+    };
+    std::optional<RenameRefusal> denied; // the cause of "access denied", once asked
     for (;;) {
-        if (::SetFileInformationByHandle(file, FileRenameInfo, rename,
-                                         static_cast<DWORD>(buffer.size()))) {
+        if (renamed()) {
             return 0;
         }
-        const DWORD error = ::GetLastError();
-        *refusal = WhyNotRenamed(error, target);
+        DWORD error = ::GetLastError();
+        if (error == ERROR_ACCESS_DENIED && !denied) {
+            denied = WhyDenied(target);
+            // A holder that let go between the refusal and the question.
+            if (*denied != RenameRefusal::kHeld) {
+                if (renamed()) {
+                    return 0;
+                }
+                error = ::GetLastError();
+            }
+        }
+        *refusal = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
+                       ? RenameRefusal::kHeld
+                   : error == ERROR_ACCESS_DENIED ? *denied
+                                                  : RenameRefusal::kOther;
         if (*refusal != RenameRefusal::kHeld || deadline.Passed()) {
             return error;
         }
-        ::Sleep(static_cast<DWORD>(kSaveRetryInterval.count()));
+        deadline.PauseBeforeRetry();
     }
 }
 
@@ -537,7 +576,8 @@ DWORD RenameOver(const SaveDeadline& deadline, HANDLE file, const std::wstring& 
 
 // The steps of a save, and where each may end. Another program that holds a
 // file for a moment (a scanner, an indexer, a sync client, another copy that
-// is saving) is waited for, two seconds at most in all, then reported.
+// is saving) is waited for until the save's one deadline (SavePatience() in
+// all), then reported.
 // 1. Symbolic links are followed to the file to replace, which must be one
 //    this user may write: a read-only file is refused here, and so is a link
 //    whose target's path the system cannot give.
@@ -546,17 +586,18 @@ DWORD RenameOver(const SaveDeadline& deadline, HANDLE file, const std::wstring& 
 //    permission (no "<name>.new" there: the folder takes no new files; one
 //    there that this user may not write), the existing file is written in
 //    place instead, a whole copy of the new contents kept in the folder for
-//    temporary files until it is done (the first fall-back). Any other
-//    failure: refused.
+//    temporary files until it is done where one can be made there (the first
+//    fall-back). Any other failure: refused.
 // 3. The bytes go to the new file and are flushed; it takes the old file's
 //    attributes and access rules where the file system lets it. A failure
 //    removes it and is reported: the old file is whole.
 // 4. The new file takes the old one's place in one rename through its own
 //    handle, so that no other copy of the program can touch it in between. A
-//    refusal that is established as the folder's or the old file's access
-//    rules writes the existing file in place, the new file staying whole
-//    until that is done (the second fall-back); any other failure removes it
-//    and is reported.
+//    sharing violation, or an "access denied" while another program has the
+//    file open (asked once), is waited for. Any other "access denied" (the
+//    folder's or the old file's access rules, or no cause found) writes the
+//    existing file in place, the new file staying whole until that is done
+//    (the second fall-back); any other failure removes it and is reported.
 // A copy that died while writing leaves "<name>.new" behind, and the next
 // save takes it over.
 //
@@ -574,18 +615,19 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     const std::wstring temp = target + L".new";
     const std::string tempForPath = targetPath + ".new\" for saving \"" + targetPath;
     const std::optional<ExistingFile> existing = CheckFileToReplace(deadline, target, targetPath);
-    DWORD error = 0;
-    const FileHandle file(OpenFileOfItsOwn(deadline, temp, tempForPath, &error));
+    OwnFileRefusal notOwn;
+    const FileHandle file(OpenFileOfItsOwn(deadline, temp, &notOwn));
     if (file.get() == INVALID_HANDLE_VALUE) {
         // Refused, not held: with no "<name>.new" there the folder takes no
         // new file; with one there, it is one this user may not write.
-        if (existing && error == ERROR_ACCESS_DENIED && !IsFolder(temp)) {
+        if (existing && notOwn.reason == nullptr && notOwn.error == ERROR_ACCESS_DENIED &&
+            !IsFolder(temp)) {
             WriteInPlaceKeepingACopy(deadline, target, targetPath, bytes);
             return;
         }
-        ThrowFileError("Cannot create file", tempForPath, error);
+        ThrowFileError(notOwn.what, tempForPath, notOwn.Reason());
     }
-    error = WriteAndFlush(file.get(), bytes);
+    DWORD error = WriteAndFlush(file.get(), bytes);
     if (error != 0) {
         RemoveOpenFile(file.get());
         ThrowFileError("Cannot write file", tempForPath, error);

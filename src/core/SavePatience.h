@@ -21,11 +21,15 @@ std::chrono::milliseconds SavePatience();
 // that a file held for longer is reported sooner. Returns the previous one.
 std::chrono::milliseconds SetSavePatience(std::chrono::milliseconds patience);
 
-// The moment a save that starts now stops waiting.
+// The moment a save that starts now stops waiting: one for the whole save,
+// however many files it waits for.
 class SaveDeadline {
   public:
     SaveDeadline() : end_(std::chrono::steady_clock::now() + SavePatience()) {}
     bool Passed() const { return std::chrono::steady_clock::now() >= end_; }
+    // Sleeps until the next try: kSaveRetryInterval, or less when the
+    // deadline comes sooner.
+    void PauseBeforeRetry() const;
 
   private:
     std::chrono::steady_clock::time_point end_;

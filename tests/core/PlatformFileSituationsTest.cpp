@@ -5,6 +5,7 @@
 #include "FileError.h"
 #include "LineList.h"
 #include "PlatformFile.h"
+#include "SavePatience.h"
 #include "SituationText.h"
 #include "TempFolder.h"
 #include "UnopenableFile.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +22,9 @@
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace sovrell {
 namespace {
@@ -53,11 +57,57 @@ void MakeReadOnlyFolder(const std::string& path) {
     ::chmod(path.c_str(), 0555);
 }
 
+int OpenLocked(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ::flock(fd, LOCK_EX);
+    return fd;
+}
+
+// The locks that the situation has another copy hold: the threads that let
+// go of those held for a while, joined once the save has ended, and how long
+// the save can have to wait for them.
+struct LockHolders {
+    std::vector<std::thread> lettingGo;
+    std::chrono::milliseconds longestHeld{0};
+    bool heldForLonger = false;
+};
+LockHolders holders;
+
 // Another copy of the program holding the file's lock; the holder is the
 // child itself, through an open file of its own, until it ends.
 void HoldLock(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ::flock(fd, LOCK_EX);
+    OpenLocked(path);
+    holders.heldForLonger = true;
+}
+
+// Another copy of the program holding the file's lock for a while, as one
+// does while it saves, then letting it go.
+void HoldLockFor(const std::string& path, std::chrono::milliseconds time) {
+    const int fd = OpenLocked(path);
+    holders.longestHeld = std::max(holders.longestHeld, time);
+    holders.lettingGo.emplace_back([fd, time] {
+        std::this_thread::sleep_for(time);
+        ::close(fd);
+    });
+}
+
+// A margin for the work around the waits, on a busy machine.
+constexpr auto kSaveMargin = std::chrono::milliseconds(500);
+
+// Whether the save kept to its bound, "within its bound", or how long it
+// took. A save waits for the locks that other copies hold no longer than its
+// patience in all, nor once they are let go: it may take no longer than the
+// shorter of the two, and the margin. With nothing to wait for, it takes no
+// longer than its patience either.
+std::string HowLong(std::chrono::steady_clock::duration took) {
+    const bool allLetGo = !holders.heldForLonger && !holders.lettingGo.empty();
+    const auto wait = allLetGo ? std::min(SavePatience(), holders.longestHeld) : SavePatience();
+    if (took <= wait + kSaveMargin) {
+        return "within its bound";
+    }
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
+           " ms, where it had to wait " + std::to_string(wait.count()) + " ms at most, and " +
+           std::to_string(kSaveMargin.count()) + " ms more";
 }
 
 std::string KindOf(const std::string& path) {
@@ -112,10 +162,12 @@ struct SaveSituation {
     const char* otherEntries;
 };
 
-std::string Describe(const std::string& outcome, const std::string& kind, const std::string& file,
-                     const std::string& programEntries, const std::string& otherEntries) {
-    return "outcome: " + outcome + "\nkesp.ini: " + kind + "\nleads to: " + file +
-           "\nprogram folder: " + programEntries + "\nother folder: " + otherEntries;
+std::string Describe(const std::string& outcome, const std::string& took, const std::string& kind,
+                     const std::string& file, const std::string& programEntries,
+                     const std::string& otherEntries) {
+    return "outcome: " + outcome + "\ntook: " + took + "\nkesp.ini: " + kind +
+           "\nleads to: " + file + "\nprogram folder: " + programEntries +
+           "\nother folder: " + otherEntries;
 }
 
 class SituationTest : public ::testing::Test {
@@ -138,6 +190,9 @@ class SituationTest : public ::testing::Test {
 };
 
 const std::string kOldFile = "\"OLD\\r\\n\", mode 644";
+
+// Another copy's save, well within the patience of this one.
+constexpr auto kMoment = std::chrono::milliseconds(300);
 const std::string kNewFile = "\"NEW\\r\\n\", mode 644";
 
 TEST_F(SituationTest, SavingTheSettingsFile) {
@@ -228,6 +283,35 @@ TEST_F(SituationTest, SavingTheSettingsFile) {
          .kind = "file",
          .file = kOldFile.c_str(),
          .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        {.name = "a read-only folder and the file in use by another copy for a moment",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 MakeReadOnlyFolder(p.program);
+                 HoldLockFor(p.program + "kesp.ini", kMoment);
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile.c_str(),
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
+        // One deadline for the whole save: the time spent waiting for the
+        // file beside it is not waited again for the file itself.
+        {.name = "a read-only folder, the file beside it in use for most of the patience and "
+                 "the file itself for longer",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 WriteFile(p.program + "kesp.ini.new", "OL");
+                 MakeReadOnlyFolder(p.program);
+                 HoldLockFor(p.program + "kesp.ini.new", SavePatience() * 3 / 4);
+                 HoldLock(p.program + "kesp.ini");
+             },
+         .outcome = "Cannot lock file \"{program}kesp.ini\". It is in use by another program",
+         .kind = "file",
+         .file = kOldFile.c_str(),
+         .programEntries = "[kesp.ini kesp.ini.new]",
          .otherEntries = "[]"},
         {.name = "a link, through a second link, to a file elsewhere: the link stays",
          .arrange =
@@ -322,6 +406,17 @@ TEST_F(SituationTest, SavingTheSettingsFile) {
          .file = kOldFile.c_str(),
          .programEntries = "[kesp.ini kesp.ini.new]",
          .otherEntries = "[]"},
+        {.name = "another copy saving at the same moment, done after a moment",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 HoldLockFor(p.program + "kesp.ini.new", kMoment);
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile.c_str(),
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]"},
         {.name = "another user's file beside it",
          .arrange = [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld); },
          .siblingOfAnotherUser = true,
@@ -368,21 +463,27 @@ TEST_F(SituationTest, SavingTheSettingsFile) {
         const std::string seen = RunAsUnprivilegedUser([&situation, places] {
             situation.arrange(places);
             std::string outcome = "saved";
+            const auto started = std::chrono::steady_clock::now();
             try {
                 ReplaceFileContents(places.program + "kesp.ini", kNew);
             } catch (const FileError& error) {
                 outcome = error.what();
             }
+            const std::string took = HowLong(std::chrono::steady_clock::now() - started);
+            for (auto& thread : holders.lettingGo) {
+                thread.join();
+            }
             const std::string path = places.program + "kesp.ini";
             const std::string description =
-                Describe(outcome, KindOf(path), ContentsAndModeOf(path), EntriesOf(places.program),
-                         EntriesOf(places.other));
+                Describe(outcome, took, KindOf(path), ContentsAndModeOf(path),
+                         EntriesOf(places.program), EntriesOf(places.other));
             ::chmod(places.program.c_str(), 0755);
             ::chmod(places.other.c_str(), 0755);
             return description;
         });
-        EXPECT_EQ(seen, Describe(Substituted(situation.outcome, places_), situation.kind,
-                                 situation.file, situation.programEntries, situation.otherEntries));
+        EXPECT_EQ(seen, Describe(Substituted(situation.outcome, places_), "within its bound",
+                                 situation.kind, situation.file, situation.programEntries,
+                                 situation.otherEntries));
     }
 }
 

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,12 +45,25 @@ struct Seams {
     bool attributesRefused = false;
     // The disk fills while kesp.ini is written in place: its flush fails.
     bool inPlaceFlushFails = false;
+    // The rename over kesp.ini is refused with "access denied" for no cause
+    // that the file or its folder shows.
+    bool renameDenied = false;
 };
 Seams seams;
+
+// The files ending in ".new" that the program opens in a way that may create
+// them, each once, with whether the call opens a link itself rather than
+// what it leads to: Windows follows a link unless told not to
+// (FILE_FLAG_OPEN_REPARSE_POINT), so that a link of that name would make or
+// empty a file at its target. Wine ignores the flag: only the call can show
+// it.
+std::vector<std::string> newFilesOpened;
 
 using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
 using InformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 using FlushCall = BOOL(WINAPI*)(HANDLE);
+using CreateFileCall = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
+                                       HANDLE);
 
 bool EndsWith(const std::wstring& text, const std::wstring& end) {
     return text.size() >= end.size() &&
@@ -63,6 +77,7 @@ extern FinalPathCall __real___imp_GetFinalPathNameByHandleW;
 extern InformationCall __real___imp_GetFileInformationByHandleEx;
 extern InformationCall __real___imp_SetFileInformationByHandle;
 extern FlushCall __real___imp_FlushFileBuffers;
+extern CreateFileCall __real___imp_CreateFileW;
 }
 
 namespace {
@@ -90,7 +105,8 @@ BOOL WINAPI InformationAsWindows(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LP
 
 BOOL WINAPI SetInformationAsWindows(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information,
                                     DWORD size) {
-    if (seams.attributesRefused && kind == FileBasicInfo) {
+    if ((seams.attributesRefused && kind == FileBasicInfo) ||
+        (seams.renameDenied && kind == FileRenameInfo)) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -110,6 +126,23 @@ BOOL WINAPI FlushAsWindows(HANDLE file) {
     return __real___imp_FlushFileBuffers(file);
 }
 
+HANDLE WINAPI CreateFileNoted(LPCWSTR name, DWORD access, DWORD share,
+                              LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                              HANDLE model) {
+    const std::wstring wide = name;
+    if (EndsWith(wide, L".new") && disposition != OPEN_EXISTING) {
+        const std::string noted =
+            std::string(EndsWith(wide, L"\\kesp.ini.new") ? "kesp.ini.new beside it"
+                                                          : "the copy elsewhere") +
+            ((flags & FILE_FLAG_OPEN_REPARSE_POINT) != 0 ? ": a link itself" : ": through a link");
+        if (std::find(newFilesOpened.begin(), newFilesOpened.end(), noted) ==
+            newFilesOpened.end()) {
+            newFilesOpened.push_back(noted);
+        }
+    }
+    return __real___imp_CreateFileW(name, access, share, security, disposition, flags, model);
+}
+
 } // namespace
 
 extern "C" {
@@ -117,6 +150,7 @@ FinalPathCall __wrap___imp_GetFinalPathNameByHandleW = &FinalPathAsWindows;
 InformationCall __wrap___imp_GetFileInformationByHandleEx = &InformationAsWindows;
 InformationCall __wrap___imp_SetFileInformationByHandle = &SetInformationAsWindows;
 FlushCall __wrap___imp_FlushFileBuffers = &FlushAsWindows;
+CreateFileCall __wrap___imp_CreateFileW = &CreateFileNoted;
 }
 
 namespace sovrell {
@@ -312,35 +346,111 @@ std::string EntriesOf(const std::string& folder) {
     return ListedNames(names);
 }
 
-// The text with its placeholders filled in; {denied}, {in use}, {no path}
-// and {disk full} stand for the system's reasons for a refused access, a
-// file that another program has open, a path not found and a full disk.
-std::string FilledIn(const std::string& text, const Places& places) {
-    return testing::Substituted(text, places,
-                                {{"{denied}", SystemReason(ERROR_ACCESS_DENIED)},
-                                 {"{in use}", SystemReason(ERROR_SHARING_VIOLATION)},
-                                 {"{no path}", SystemReason(ERROR_PATH_NOT_FOUND)},
-                                 {"{disk full}", SystemReason(ERROR_DISK_FULL)}});
-}
-
-// Where a file written in place keeps its whole copy meanwhile, when the
-// folder takes no "kesp.ini.new": the folder for temporary files.
-std::string CopyElsewherePath() {
+// Where a file written in place keeps its whole copy meanwhile, when its
+// folder takes no "kesp.ini.new": the folder for temporary files, under the
+// full path of the file, its ":" and "\" written as "%3A" and "%5C" (the
+// test's paths hold no other character that a name may not).
+std::string CopyElsewherePath(const std::string& file) {
     std::vector<wchar_t> folder(MAX_PATH + 1);
     const DWORD length = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
-    return Utf8FromWide(std::wstring(folder.data(), length)) + "kesp.ini.new";
+    std::string name;
+    for (const char c : FullPathOf(file)) {
+        name += c == ':' ? "%3A" : c == '\\' ? "%5C" : std::string(1, c);
+    }
+    return Utf8FromWide(std::wstring(folder.data(), length)) + name + ".new";
 }
 
-// What the copy holds that a save left in the folder for temporary files;
-// removed once seen.
-std::string TakeCopyElsewhere() {
-    const std::string path = CopyElsewherePath();
+// What the copy of that file holds that a save left in the folder for
+// temporary files, "a link" where a link stands in its place; removed once
+// seen.
+std::string TakeCopyElsewhere(const std::string& file) {
+    const std::string path = CopyElsewherePath(file);
     if (!DataFileExists(path)) {
         return "none";
+    }
+    if (KindOf(path) != "file") {
+        // Removed here too: once its target is gone, Wine shows a link as no
+        // file at all, and the removal of the test's folder waits for it.
+        ::DeleteFileW(WideFromUtf8(path).c_str());
+        return "a link";
     }
     const std::string copy = "\"" + Escaped(ReadWholeFile(path)) + "\"";
     ::DeleteFileW(WideFromUtf8(path).c_str());
     return copy;
+}
+
+// The text with its placeholders filled in; {denied}, {in use}, {no path}
+// and {disk full} stand for the system's reasons for a refused access, a
+// file that another program has open, a path not found and a full disk,
+// {program copy} for the name of the copy of the program folder's kesp.ini
+// in the folder for temporary files.
+std::string FilledIn(const std::string& text, const Places& places) {
+    const std::string copy = CopyElsewherePath(places.program + "kesp.ini");
+    return testing::Substituted(text, places,
+                                {{"{denied}", SystemReason(ERROR_ACCESS_DENIED)},
+                                 {"{in use}", SystemReason(ERROR_SHARING_VIOLATION)},
+                                 {"{no path}", SystemReason(ERROR_PATH_NOT_FOUND)},
+                                 {"{disk full}", SystemReason(ERROR_DISK_FULL)},
+                                 {"{program copy}", copy.substr(copy.rfind('\\') + 1)}});
+}
+
+// Files held open, sharing nothing, while the save runs, as another copy of
+// the program holds the file it writes; closed once the save has ended.
+std::vector<HANDLE> heldDuringSave;
+
+void HoldDuringSave(const std::string& path) {
+    const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    heldDuringSave.push_back(file);
+}
+
+void LetGoAfterSave() {
+    for (const HANDLE file : heldDuringSave) {
+        ::CloseHandle(file);
+    }
+    heldDuringSave.clear();
+}
+
+// The folder for temporary files that the system names (TMP, then TEMP) set
+// to another one, and set back when this ends.
+class TemporaryFilesIn {
+  public:
+    explicit TemporaryFilesIn(const std::string& folder) {
+        for (const wchar_t* name : kNames) {
+            std::vector<wchar_t> value(32768);
+            const DWORD length =
+                ::GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+            previous_.push_back(length == 0 ? std::wstring() : std::wstring(value.data(), length));
+            ::SetEnvironmentVariableW(name, WideFromUtf8(folder).c_str());
+        }
+    }
+    TemporaryFilesIn(const TemporaryFilesIn&) = delete;
+    TemporaryFilesIn& operator=(const TemporaryFilesIn&) = delete;
+    ~TemporaryFilesIn() {
+        for (std::size_t i = 0; i < previous_.size(); ++i) {
+            ::SetEnvironmentVariableW(kNames[i],
+                                      previous_[i].empty() ? nullptr : previous_[i].c_str());
+        }
+    }
+
+  private:
+    static constexpr const wchar_t* kNames[] = {L"TMP", L"TEMP"};
+    std::vector<std::wstring> previous_;
+};
+
+// A margin for the work around the waits, under Wine on a busy machine.
+constexpr auto kSaveMargin = std::chrono::milliseconds(1000);
+
+// Whether a save that had to wait `wait` at most kept to it, with the margin:
+// "within its bound", or how long it took.
+std::string HowLong(std::chrono::steady_clock::duration took, std::chrono::milliseconds wait) {
+    if (took <= wait + kSaveMargin) {
+        return "within its bound";
+    }
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
+           " ms, where it had to wait " + std::to_string(wait.count()) + " ms at most, and " +
+           std::to_string(kSaveMargin.count()) + " ms more";
 }
 
 // One situation: how it is set up, then what saving must give. In the texts,
@@ -357,20 +467,27 @@ struct SaveSituation {
     // The contents and attributes of the other folder's kesp.ini, where a
     // link's target must stay untouched; not looked at when none.
     const char* otherFile = nullptr;
-    // What the copy in the folder for temporary files holds afterwards.
+    // What the copies of the two folders' files in the folder for temporary
+    // files hold afterwards.
     const char* copyElsewhere = "none";
+    const char* otherCopyElsewhere = "none";
     Seams seams = {};
+    // The folder for temporary files during the save and its arranging;
+    // the system's own when none.
+    const char* temporaryFiles = nullptr;
 };
 
-std::string Describe(const std::string& outcome, const std::string& kind, const std::string& file,
-                     const std::string& rules, const std::string& programEntries,
-                     const std::string& otherEntries, const std::string& otherFile,
-                     const std::string& copyElsewhere) {
-    return "outcome: " + outcome + "\nkesp.ini: " + kind + "\nholds: " + file +
+std::string Describe(const std::string& outcome, const std::string& took, const std::string& kind,
+                     const std::string& file, const std::string& rules,
+                     const std::string& programEntries, const std::string& otherEntries,
+                     const std::string& otherFile, const std::string& copyElsewhere,
+                     const std::string& otherCopyElsewhere) {
+    return "outcome: " + outcome + "\ntook: " + took + "\nkesp.ini: " + kind + "\nholds: " + file +
            "\naccess rules: " + rules + "\nprogram folder: " + programEntries +
            "\nother folder: " + otherEntries +
            (otherFile.empty() ? std::string() : "\nother kesp.ini holds: " + otherFile) +
-           "\ncopy elsewhere: " + copyElsewhere;
+           "\ncopy elsewhere: " + copyElsewhere +
+           "\nthe other's copy elsewhere: " + otherCopyElsewhere;
 }
 
 // Attributes as set by hand. Wine marks every file for backup (Archive), so
@@ -380,6 +497,45 @@ constexpr DWORD kReadOnly = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE;
 
 const char* const kNewFile = "\"NEW\\r\\n\", A";
 const char* const kOldFile = "\"OLD\\r\\n\", A";
+
+// The paths of the entries in the folder for temporary files.
+std::vector<std::string> TemporaryFiles() {
+    std::vector<wchar_t> folder(MAX_PATH + 1);
+    const DWORD length = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    const std::string path = Utf8FromWide(std::wstring(folder.data(), length));
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(WideFromUtf8(path + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            names.push_back(path + Utf8FromWide(found.cFileName));
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    return names;
+}
+
+// A save of that file, in a read-only folder, that fails as the disk fills
+// while the file is written in place: the file and its copy in the folder for
+// temporary files hold the bytes. Returns the path of the copy, whatever its
+// name.
+std::string LeaveCopyOf(const std::string& path, const std::string& bytes) {
+    const std::vector<std::string> before = TemporaryFiles();
+    seams.inPlaceFlushFails = true;
+    try {
+        ReplaceFileContents(path, bytes);
+        ADD_FAILURE() << "saved where the disk is full";
+    } catch (const FileError&) {
+    }
+    seams.inPlaceFlushFails = false;
+    for (const auto& name : TemporaryFiles()) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            return name;
+        }
+    }
+    ADD_FAILURE() << "no copy left";
+    return std::string();
+}
 
 TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
     const SaveSituation situations[] = {
@@ -556,6 +712,92 @@ TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
          .otherEntries = "[]",
          .copyElsewhere = "\"NEW\\r\\n\"",
          .seams = {.inPlaceFlushFails = true}},
+        // The copy is the program's help, not a condition of the save: where
+        // none can be made, the file is written in place all the same.
+        {.name = "a read-only folder and no folder for temporary files: written in place",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 MakeReadOnlyFolder(p.program);
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile,
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]",
+         .temporaryFiles = "{other}missing\\"},
+        {.name = "a read-only folder and a read-only folder for temporary files: written in place",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 MakeReadOnlyFolder(p.program);
+                 MakeReadOnlyFolder(p.other);
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile,
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]",
+         .temporaryFiles = "{other}"},
+        {.name = "a read-only folder and a link where the copy goes: written in place, the "
+                 "link's target untouched",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 WriteFile(p.other + "kesp.ini", "THEIRS\r\n");
+                 MakeLink(p.other + "kesp.ini", CopyElsewherePath(p.program + "kesp.ini"));
+                 MakeReadOnlyFolder(p.program);
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile,
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[{program copy} kesp.ini]",
+         .otherFile = "\"THEIRS\\r\\n\", A",
+         .copyElsewhere = "a link",
+         .temporaryFiles = "{other}"},
+        // Every file has a copy of its own: another folder's, left by a save
+        // that failed there, is neither taken over nor waited for.
+        {.name = "a read-only folder and another folder's copy left: that copy untouched",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 WriteFile(p.other + "kesp.ini", kOld);
+                 MakeReadOnlyFolder(p.program);
+                 MakeReadOnlyFolder(p.other);
+                 LeaveCopyOf(p.other + "kesp.ini", "OTHER\r\n");
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile,
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[kesp.ini]",
+         .otherCopyElsewhere = "\"OTHER\\r\\n\""},
+        {.name = "a read-only folder and another folder's copy held by its save: not waited for",
+         .arrange =
+             [](const Places& p) {
+                 WriteFile(p.program + "kesp.ini", kOld);
+                 WriteFile(p.other + "kesp.ini", kOld);
+                 MakeReadOnlyFolder(p.program);
+                 MakeReadOnlyFolder(p.other);
+                 HoldDuringSave(LeaveCopyOf(p.other + "kesp.ini", "OTHER\r\n"));
+             },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile,
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[kesp.ini]",
+         .otherCopyElsewhere = "\"OTHER\\r\\n\""},
+        // Windows answers "access denied" for causes that the file and its
+        // folder do not show; the file is then written in place, at once.
+        {.name = "a rename refused for no cause found: written in place",
+         .arrange = [](const Places& p) { WriteFile(p.program + "kesp.ini", kOld); },
+         .outcome = "saved",
+         .kind = "file",
+         .file = kNewFile,
+         .programEntries = "[kesp.ini]",
+         .otherEntries = "[]",
+         .seams = {.renameDenied = true}},
         {.name = "kesp.ini.new a link to a file elsewhere: refused, that file untouched",
          .arrange =
              [](const Places& p) {
@@ -605,41 +847,96 @@ TEST(PlatformFileWindowsSituations, SavingTheSettingsFile) {
         places.other = folder.PathOf("other") + "\\";
         ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(places.program).c_str(), nullptr));
         ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(places.other).c_str(), nullptr));
+        std::optional<TemporaryFilesIn> temporaryFiles;
+        if (situation.temporaryFiles != nullptr) {
+            temporaryFiles.emplace(FilledIn(situation.temporaryFiles, places));
+        }
         situation.arrange(places);
         if (HasFatalFailure()) {
+            LetGoAfterSave();
+            MakeWritableFolder(places.program);
+            MakeWritableFolder(places.other);
             return;
         }
         const std::string path = places.program + "kesp.ini";
         const std::string rulesBefore = AccessRulesOf(path);
         std::string outcome = "saved";
         seams = situation.seams;
+        const auto started = std::chrono::steady_clock::now();
         try {
             ReplaceFileContents(path, kNew);
         } catch (const FileError& error) {
             outcome = error.what();
         }
+        // Nothing here is held by another program: no save has to wait.
+        const std::string took =
+            HowLong(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(0));
         seams = {};
+        LetGoAfterSave();
         const std::string rulesAfter = AccessRulesOf(path);
         const std::string rules = rulesAfter == rulesBefore
                                       ? std::string("kept")
                                       : "were " + rulesBefore + ", are " + rulesAfter;
-        const std::string seen = Describe(outcome, KindOf(path), ContentsAndAttributesOf(path),
-                                          rules, EntriesOf(places.program), EntriesOf(places.other),
-                                          situation.otherFile != nullptr
-                                              ? ContentsAndAttributesOf(places.other + "kesp.ini")
-                                              : std::string(),
-                                          TakeCopyElsewhere());
+        const std::string programEntries = EntriesOf(places.program);
+        const std::string otherEntries = EntriesOf(places.other);
+        const std::string otherFile = situation.otherFile != nullptr
+                                          ? ContentsAndAttributesOf(places.other + "kesp.ini")
+                                          : std::string();
+        const std::string copy = TakeCopyElsewhere(path);
+        const std::string otherCopy = TakeCopyElsewhere(places.other + "kesp.ini");
+        const std::string seen =
+            Describe(outcome, took, KindOf(path), ContentsAndAttributesOf(path), rules,
+                     programEntries, otherEntries, otherFile, copy, otherCopy);
         MakeWritableFolder(places.program);
         MakeWritableFolder(places.other);
         for (const auto& name : {places.program + "kesp.ini", places.program + "kesp.ini.new",
                                  places.other + "kesp.ini"}) {
             ::SetFileAttributesW(WideFromUtf8(name).c_str(), FILE_ATTRIBUTE_NORMAL);
         }
-        EXPECT_EQ(seen,
-                  Describe(FilledIn(situation.outcome, places), FilledIn(situation.kind, places),
-                           situation.file, "kept", situation.programEntries, situation.otherEntries,
-                           situation.otherFile != nullptr ? situation.otherFile : "",
-                           situation.copyElsewhere));
+        EXPECT_EQ(seen, Describe(FilledIn(situation.outcome, places), "within its bound",
+                                 FilledIn(situation.kind, places), situation.file, "kept",
+                                 situation.programEntries, FilledIn(situation.otherEntries, places),
+                                 situation.otherFile != nullptr ? situation.otherFile : "",
+                                 situation.copyElsewhere, situation.otherCopyElsewhere));
+    }
+}
+
+// The save's own files, "kesp.ini.new" beside the file and the copy in the
+// folder for temporary files, are never opened through a link: Windows would
+// make or empty a file at its target before the link is found. Wine ignores
+// the flag that says so, so the calls themselves are looked at.
+TEST(PlatformFileWindowsSituations, TheSavesOwnFilesAreNeverOpenedThroughALink) {
+    struct Case {
+        const char* name;
+        bool readOnlyFolder;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"replaced in one step", false, "saved; kesp.ini.new beside it: a link itself"},
+        {"written in place in a read-only folder", true,
+         "saved; kesp.ini.new beside it: a link itself; the copy elsewhere: a link itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.Folder() + "kesp.ini";
+        WriteFile(path, kOld);
+        if (c.readOnlyFolder) {
+            MakeReadOnlyFolder(folder.Folder());
+        }
+        newFilesOpened.clear();
+        std::string seen = "saved";
+        try {
+            ReplaceFileContents(path, kNew);
+        } catch (const FileError& error) {
+            seen = error.what();
+        }
+        for (const auto& opened : newFilesOpened) {
+            seen += "; " + opened;
+        }
+        MakeWritableFolder(folder.Folder());
+        TakeCopyElsewhere(path);
+        EXPECT_EQ(seen, c.opened);
     }
 }
 
@@ -700,6 +997,7 @@ TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
         const char* outcome;
         const char* saved; // how kesp.ini came out
         const char* entries;
+        bool trialLeftOver = false; // a kesp.ini.trial from elsewhere is in the folder
     };
     const Case cases[] = {
         {"not sharing writes, for a moment", FILE_SHARE_READ, false, "saved",
@@ -716,6 +1014,11 @@ TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
         {"sharing everything, for longer", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
          true, "Cannot rename file \"{program}kesp.ini.new\" to \"{program}kesp.ini\". {in use}",
          "untouched", "[kesp.ini]"},
+        // The save makes no entry of its own to find the cause: a name that
+        // another program left in the folder is no hindrance.
+        {"sharing everything, for a moment, a kesp.ini.trial beside it",
+         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false, "saved",
+         "replaced in one step", "[kesp.ini kesp.ini.trial]", true},
     };
     // A moment is well within what the save waits; longer is past it.
     constexpr auto kMoment = std::chrono::milliseconds(300);
@@ -728,6 +1031,9 @@ TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
         places.program = folder.Folder();
         const std::string path = places.program + "kesp.ini";
         WriteFile(path, kOld);
+        if (c.trialLeftOver) {
+            WriteFile(places.program + "kesp.ini.trial", "");
+        }
         const std::string identity = IdentityOf(path);
         const HANDLE held = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, c.share,
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -740,11 +1046,15 @@ TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
             });
         }
         std::string outcome = "saved";
+        const auto started = std::chrono::steady_clock::now();
         try {
             ReplaceFileContents(path, kNew);
         } catch (const FileError& error) {
             outcome = error.what();
         }
+        // Waited for no longer than the file was held, nor than the patience.
+        const std::string took = HowLong(std::chrono::steady_clock::now() - started,
+                                         c.forLonger ? SavePatience() : kMoment);
         if (letGo.joinable()) {
             letGo.join();
         } else {
@@ -761,13 +1071,14 @@ TEST(PlatformFileWindowsSituations, AFileThatAnotherProgramHolds) {
         }
         const std::string nextHow =
             IdentityOf(path) != identityBetween ? "replaced in one step" : "not replaced";
-        EXPECT_EQ("outcome: " + outcome + "\nkesp.ini: " + how + "\nentries: " + entries +
-                      "\nthe next save: " + next + ", " + nextHow + ", holding \"" +
+        EXPECT_EQ("outcome: " + outcome + "\ntook: " + took + "\nkesp.ini: " + how + "\nentries: " +
+                      entries + "\nthe next save: " + next + ", " + nextHow + ", holding \"" +
                       Escaped(ReadWholeFile(path)) + "\"\nentries: " + EntriesOf(places.program),
-                  "outcome: " + FilledIn(c.outcome, places) + "\nkesp.ini: " + c.saved +
-                      "\nentries: " + c.entries +
+                  "outcome: " + FilledIn(c.outcome, places) +
+                      "\ntook: within its bound\nkesp.ini: " + c.saved + "\nentries: " + c.entries +
                       "\nthe next save: saved, replaced in one step, holding \"NEXT\\r\\n\""
-                      "\nentries: [kesp.ini]");
+                      "\nentries: " +
+                      c.entries);
     }
 }
 

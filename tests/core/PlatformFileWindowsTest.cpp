@@ -4,6 +4,7 @@
 
 #include "DString.h"
 #include "FileError.h"
+#include "SavePatience.h"
 #include "TempFolder.h"
 #include "WindowsText.h"
 
@@ -11,6 +12,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +37,22 @@ class OtherProgramsHandle {
   private:
     HANDLE handle_;
 };
+
+// A save that another program keeps waiting gives up within its patience,
+// and a margin for the work around the waits under Wine on a busy machine.
+constexpr auto kSaveMargin = std::chrono::milliseconds(1000);
+
+// Saves, and tells whether the save kept to that bound; its error, if any,
+// goes to *message.
+bool SavedWithinPatience(const std::string& path, const std::string& bytes, std::string* message) {
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        ReplaceFileContents(path, bytes);
+    } catch (const FileError& error) {
+        *message = error.what();
+    }
+    return std::chrono::steady_clock::now() - started <= SavePatience() + kSaveMargin;
+}
 
 TEST(PlatformFileWindows, AFileOpenForWritingElsewhereCannotBeLoaded) {
     TempFolder folder;
@@ -62,7 +80,9 @@ TEST(PlatformFileWindows, AFileHeldOpenElsewhereIsNotReplacedAndNothingIsLeft) {
     {
         OtherProgramsHandle holder(path, GENERIC_READ, FILE_SHARE_READ);
         ASSERT_TRUE(holder.IsOpen());
-        EXPECT_THROW(ReplaceFileContents(path, "new"), FileError);
+        std::string message;
+        EXPECT_TRUE(SavedWithinPatience(path, "new", &message));
+        EXPECT_NE(message, "");
     }
     EXPECT_EQ(folder.Read("kesp.ini"), "old");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kesp.ini"});
@@ -126,11 +146,7 @@ TEST(PlatformFileWindows, SavingWhereTheFileCannotBeReplaced) {
         std::string message = "no error";
         {
             const auto held = situation.arrange(folder);
-            try {
-                ReplaceFileContents(path, "new");
-            } catch (const FileError& error) {
-                message = error.what();
-            }
+            EXPECT_TRUE(SavedWithinPatience(path, "new", &message));
         }
         const std::string failing = folder.PathOf(situation.failingFile);
         EXPECT_EQ(message.substr(0, message.find('"')),
