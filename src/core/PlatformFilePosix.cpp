@@ -337,9 +337,10 @@ std::string ReadWholeFile(const std::string& path) {
 // 1. The links are followed to the file to replace, which is opened for
 //    writing if it exists: one that may not be written is refused here.
 // 2. "<name>.new" is opened beside it, locked and emptied. In use by another
-//    copy: refused. Where the folder may not be written and no such file is
-//    there, the existing file is written in place instead (the first
-//    fall-back). Any other failure: refused.
+//    copy: waited for until the save's one deadline, then refused as in use.
+//    Where the folder may not be written and no such file is there, the
+//    existing file is written in place instead (the first fall-back). Any
+//    other failure: refused.
 // 3. The bytes go to the new file and are flushed. A failure removes the new
 //    file and is reported: the old file is whole.
 // 4. The new file takes the old one's place in one rename, still locked. A
