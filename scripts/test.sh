@@ -54,11 +54,20 @@ else
   scripts/setup.sh --dev
 fi
 
-# Every C++ source as clang-format writes it (.clang-format), before any build.
+# Every C++ source as clang-format writes it (.clang-format), before any build:
+# clang-format 14 (Debian 12's) and 19 (Debian 13's, checked by the debian13
+# stage) write the same; another version may not.
 if wanted format; then
   echo "== format"
   if ! git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror; then
-    echo "format: the files above differ from clang-format's output (clang-format -i FILE)" >&2
+    formatter=$(clang-format --version | sed 's/.*clang-format version/clang-format/')
+    {
+      echo "format: the files above are not as $formatter writes them (.clang-format)."
+      echo "  The sources follow clang-format 14 (Debian 12's) and 19 (Debian 13's), which agree;"
+      echo "  19 runs in a Debian 13 root: scripts/in-dev-root.sh trixie clang-format-19 ..."
+      echo "  See the changes:  clang-format FILE | diff -u FILE -"
+      echo "  Make them:        clang-format -i FILE"
+    } >&2
     exit 1
   fi
   # The shell and Python scripts: shellcheck and pyflakes find no fault in them.

@@ -61,7 +61,7 @@ void HoldLock(const std::string& path) {
 }
 
 std::string KindOf(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     if (::lstat(path.c_str(), &info) != 0) {
         return "absent";
     }
@@ -76,7 +76,7 @@ std::string KindOf(const std::string& path) {
 
 // The contents and permission bits of the regular file the path leads to.
 std::string ContentsAndModeOf(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     if (::stat(path.c_str(), &info) != 0) {
         return "no file";
     }
