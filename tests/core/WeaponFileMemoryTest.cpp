@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -19,12 +20,20 @@ namespace {
 std::atomic<std::size_t> liveBytes{0};
 std::atomic<std::size_t> peakBytes{0};
 
-// Each block carries its size in front of it, so that the delete without a
-// size can count it off too.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
+// Each block carries its size in a header in front of it, so that a delete
+// without a size can count it off too. The header keeps the block's
+// alignment: the larger of the default one and the one asked for.
+constexpr std::size_t kDefaultAlignment = alignof(std::max_align_t);
 
-void* Allocate(std::size_t size) {
-    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+std::size_t HeaderFor(std::size_t alignment) {
+    return alignment > kDefaultAlignment ? alignment : kDefaultAlignment;
+}
+
+void* Allocate(std::size_t size, std::size_t alignment = kDefaultAlignment) {
+    const std::size_t header = HeaderFor(alignment);
+    // aligned_alloc takes a multiple of the alignment.
+    const std::size_t total = (size + header + header - 1) / header * header;
+    auto* block = static_cast<unsigned char*>(std::aligned_alloc(header, total));
     if (block == nullptr) {
         throw std::bad_alloc();
     }
@@ -33,14 +42,22 @@ void* Allocate(std::size_t size) {
     std::size_t peak = peakBytes;
     while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
     }
-    return block + kHeader;
+    return block + header;
 }
 
-void Release(void* pointer) noexcept {
+void* AllocateOrNull(std::size_t size, std::size_t alignment = kDefaultAlignment) noexcept {
+    try {
+        return Allocate(size, alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void Release(void* pointer, std::size_t alignment = kDefaultAlignment) noexcept {
     if (pointer == nullptr) {
         return;
     }
-    auto* block = static_cast<unsigned char*>(pointer) - kHeader;
+    auto* block = static_cast<unsigned char*>(pointer) - HeaderFor(alignment);
     liveBytes -= *reinterpret_cast<std::size_t*>(block);
     std::free(block);
 }
@@ -62,6 +79,64 @@ std::string Repeated(std::string_view unit) {
         line += unit;
     }
     return line;
+}
+
+// The figures below are exact only if every block is counted on and off,
+// whichever form of new made it and whichever form of delete returns it.
+TEST(WeaponFileMemory, EveryFormOfNewAndDeleteIsCounted) {
+    constexpr std::size_t kBytes = 1000;
+    constexpr auto kAlignment = std::align_val_t{64};
+    struct Form {
+        const char* what;
+        void* (*allocate)(std::size_t);
+        void (*release)(void*, std::size_t);
+        std::size_t alignment;
+    };
+    const Form forms[] = {
+        {"new, delete", [](std::size_t n) { return ::operator new(n); },
+         [](void* p, std::size_t) { ::operator delete(p); }, kDefaultAlignment},
+        {"new[], delete[]", [](std::size_t n) { return ::operator new[](n); },
+         [](void* p, std::size_t) { ::operator delete[](p); }, kDefaultAlignment},
+        {"new, sized delete", [](std::size_t n) { return ::operator new(n); },
+         [](void* p, std::size_t n) { ::operator delete(p, n); }, kDefaultAlignment},
+        {"new[], sized delete[]", [](std::size_t n) { return ::operator new[](n); },
+         [](void* p, std::size_t n) { ::operator delete[](p, n); }, kDefaultAlignment},
+        // As a sort takes its buffer and gives it back.
+        {"nothrow new, delete", [](std::size_t n) { return ::operator new(n, std::nothrow); },
+         [](void* p, std::size_t) { ::operator delete(p); }, kDefaultAlignment},
+        {"nothrow new, nothrow delete",
+         [](std::size_t n) { return ::operator new(n, std::nothrow); },
+         [](void* p, std::size_t) { ::operator delete(p, std::nothrow); }, kDefaultAlignment},
+        {"nothrow new[], nothrow delete[]",
+         [](std::size_t n) { return ::operator new[](n, std::nothrow); },
+         [](void* p, std::size_t) { ::operator delete[](p, std::nothrow); }, kDefaultAlignment},
+        {"aligned new, aligned delete", [](std::size_t n) { return ::operator new(n, kAlignment); },
+         [](void* p, std::size_t) { ::operator delete(p, kAlignment); }, 64},
+        {"aligned new[], aligned delete[]",
+         [](std::size_t n) { return ::operator new[](n, kAlignment); },
+         [](void* p, std::size_t) { ::operator delete[](p, kAlignment); }, 64},
+        {"aligned new, sized aligned delete",
+         [](std::size_t n) { return ::operator new(n, kAlignment); },
+         [](void* p, std::size_t n) { ::operator delete(p, n, kAlignment); }, 64},
+        {"aligned new[], sized aligned delete[]",
+         [](std::size_t n) { return ::operator new[](n, kAlignment); },
+         [](void* p, std::size_t n) { ::operator delete[](p, n, kAlignment); }, 64},
+        {"aligned nothrow new, aligned nothrow delete",
+         [](std::size_t n) { return ::operator new(n, kAlignment, std::nothrow); },
+         [](void* p, std::size_t) { ::operator delete(p, kAlignment, std::nothrow); }, 64},
+        {"aligned nothrow new[], aligned nothrow delete[]",
+         [](std::size_t n) { return ::operator new[](n, kAlignment, std::nothrow); },
+         [](void* p, std::size_t) { ::operator delete[](p, kAlignment, std::nothrow); }, 64},
+    };
+    for (const auto& form : forms) {
+        const std::size_t before = liveBytes;
+        void* block = form.allocate(kBytes);
+        ASSERT_NE(block, nullptr) << form.what;
+        EXPECT_EQ(liveBytes - before, kBytes) << form.what << ": the block was not counted";
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % form.alignment, 0U) << form.what;
+        form.release(block, kBytes);
+        EXPECT_EQ(liveBytes, before) << form.what << ": the block was not counted off";
+    }
 }
 
 TEST(WeaponFileMemory, ALineCostsAtMostTwiceItsSize) {
@@ -95,11 +170,33 @@ TEST(WeaponFileMemory, ALineCostsAtMostTwiceItsSize) {
 
 } // namespace
 
+// Every replaceable form of new and delete: the library may take any of them
+// (a sort's buffer from the nothrow new, an over-aligned object from the
+// aligned one), and each block must come back to the form that knows its
+// header.
 void* operator new(std::size_t size) {
     return Allocate(size);
 }
 void* operator new[](std::size_t size) {
     return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return AllocateOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return AllocateOrNull(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return AllocateOrNull(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return AllocateOrNull(size, static_cast<std::size_t>(alignment));
 }
 void operator delete(void* pointer) noexcept {
     Release(pointer);
@@ -112,4 +209,28 @@ void operator delete(void* pointer, std::size_t) noexcept {
 }
 void operator delete[](void* pointer, std::size_t) noexcept {
     Release(pointer);
+}
+void operator delete(void* pointer, const std::nothrow_t&) noexcept {
+    Release(pointer);
+}
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept {
+    Release(pointer);
+}
+void operator delete(void* pointer, std::align_val_t alignment) noexcept {
+    Release(pointer, static_cast<std::size_t>(alignment));
+}
+void operator delete[](void* pointer, std::align_val_t alignment) noexcept {
+    Release(pointer, static_cast<std::size_t>(alignment));
+}
+void operator delete(void* pointer, std::size_t, std::align_val_t alignment) noexcept {
+    Release(pointer, static_cast<std::size_t>(alignment));
+}
+void operator delete[](void* pointer, std::size_t, std::align_val_t alignment) noexcept {
+    Release(pointer, static_cast<std::size_t>(alignment));
+}
+void operator delete(void* pointer, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    Release(pointer, static_cast<std::size_t>(alignment));
+}
+void operator delete[](void* pointer, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    Release(pointer, static_cast<std::size_t>(alignment));
 }
