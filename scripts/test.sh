@@ -117,8 +117,11 @@ for preset in dev bench asan windows aarch64; do
     if [ "$preset" = bench ]; then
       # Each benchmark once, briefly: that it still builds and runs. The
       # figures are scripts/measure-performance.sh's.
+      # The arguments for that suit the build's Google Benchmark (bench/CMakeLists.txt).
+      bench_folder=$(fact BUILD_FOLDER PRESET=bench)/bench
+      mapfile -t brief_run <"$bench_folder/brief-run-arguments.txt"
       for benchmark in sovrell_core_bench sovrell_window_bench; do
-        "$(fact BUILD_FOLDER PRESET=bench)/bench/$benchmark" --benchmark_min_time=0.01 >/dev/null
+        "$bench_folder/$benchmark" "${brief_run[@]}" >/dev/null
       done
     else
       ctest --preset "$preset"
