@@ -26,13 +26,14 @@ if ! command -v bwrap >/dev/null; then
   exit 1
 fi
 (($# > 0)) || set -- bash
-# The root's own folders and links, read-only, on a fresh top folder (where
-# the clone's path can be made).
+# The root's own folders and links, read-only, on a fresh top folder where
+# the clone's path is made: the clone may lie anywhere but in the root's
+# system folders (/usr, /etc, /var, ...), which are the root's.
 system=()
 for entry in "$root"/*; do
   name=${entry##*/}
   case "$name" in
-    dev | proc | tmp | run | home) ;;
+    dev | proc | tmp | run | home | root | mnt | media | srv | opt) ;;
     *) if [ -L "$entry" ]; then
          system+=(--symlink "$(readlink "$entry")" "/$name")
        else
@@ -43,7 +44,7 @@ done
 # The clone is bound read-write (a build writes into it only below build/,
 # which is the suite's own folder here).
 exec bwrap "${system[@]}" --dev /dev --proc /proc \
-  --tmpfs /tmp --dir /tmp/home --tmpfs /run --tmpfs /var/tmp --dir /home \
+  --tmpfs /tmp --dir /tmp/home --tmpfs /run --tmpfs /var/tmp \
   --bind "$clone" "$clone" --bind "$build" "$clone/build" \
   --unshare-pid --die-with-parent --clearenv \
   --setenv PATH /usr/sbin:/usr/bin:/sbin:/bin --setenv HOME /tmp/home \

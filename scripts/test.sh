@@ -10,14 +10,16 @@
 # the Linux release archive (built against Debian 11 with a static Qt) and its
 # checks in Debian 11 and 12 roots without Qt, both releases built twice and
 # compared, the swing-speed table compared across these platforms, and the
-# fuzz targets for a bounded time.
+# fuzz targets for a bounded time; then once more the format, with Debian 13's
+# clang-format, and the dev and asan presets, built and tested in a Debian 13
+# root (scripts/test-in-dev-root.sh).
 #
 #   scripts/test.sh             every stage, in this order (what CI runs)
 #   scripts/test.sh --quick     format and dev: the quick loop while working,
 #                               which sets up only what those need
 #   scripts/test.sh STAGE...    only the stages named, in the order above:
 #       format dev bench asan windows aarch64 windows-release linux-release
-#       reproducible platforms fuzz
+#       reproducible platforms fuzz debian13
 # The platforms stage compares the tables of the dev, windows and aarch64
 # builds, so it needs those (built by their stages, now or before).
 set -euo pipefail
@@ -26,7 +28,7 @@ cd "$(dirname "$0")/.."
 source scripts/facts.sh
 
 all_stages=(format dev bench asan windows aarch64 windows-release linux-release reproducible
-            platforms fuzz)
+            platforms fuzz debian13)
 case "${1:-}" in
   "") stages=("${all_stages[@]}") ;;
   --quick) stages=(format dev) ;;
@@ -48,7 +50,8 @@ wanted() {
 }
 
 # The format check and the dev preset need fewer packages than the rest.
-if wanted bench asan windows aarch64 windows-release linux-release reproducible platforms fuzz; then
+if wanted bench asan windows aarch64 windows-release linux-release reproducible platforms fuzz \
+          debian13; then
   scripts/setup.sh --test
 else
   scripts/setup.sh --dev
@@ -173,4 +176,11 @@ fi
 if wanted fuzz; then
   echo "== fuzz"
   scripts/fuzz.sh "${SOVRELL_FUZZ_SECONDS:-60}"
+fi
+
+# The format with Debian 13's clang-format, and the dev and asan presets built
+# and tested with Debian 13's compiler, Qt, CMake and GoogleTest, in a root
+# made from its packages (build/SUITE/).
+if wanted debian13; then
+  scripts/test-in-dev-root.sh "$(fact DEV_ROOT_SUITE)"
 fi
