@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -20,29 +21,32 @@ namespace {
 std::atomic<std::size_t> liveBytes{0};
 std::atomic<std::size_t> peakBytes{0};
 
-// Each block carries its size in a header in front of it, so that a delete
-// without a size can count it off too. The header keeps the block's
-// alignment: the larger of the default one and the one asked for.
+// Each block has a header just in front of it: where malloc's block begins
+// and the size asked for, so that any form of delete, with or without a size
+// or an alignment, can count the block off and free it. The block is as
+// aligned as asked, and at least as malloc's are.
+struct Header {
+    void* start;
+    std::size_t size;
+};
 constexpr std::size_t kDefaultAlignment = alignof(std::max_align_t);
-
-std::size_t HeaderFor(std::size_t alignment) {
-    return alignment > kDefaultAlignment ? alignment : kDefaultAlignment;
-}
+static_assert(sizeof(Header) % alignof(Header) == 0 && kDefaultAlignment % alignof(Header) == 0);
 
 void* Allocate(std::size_t size, std::size_t alignment = kDefaultAlignment) {
-    const std::size_t header = HeaderFor(alignment);
-    // aligned_alloc takes a multiple of the alignment.
-    const std::size_t total = (size + header + header - 1) / header * header;
-    auto* block = static_cast<unsigned char*>(std::aligned_alloc(header, total));
-    if (block == nullptr) {
+    alignment = alignment > kDefaultAlignment ? alignment : kDefaultAlignment;
+    std::size_t space = size + alignment - 1;
+    auto* start = static_cast<unsigned char*>(std::malloc(sizeof(Header) + space));
+    if (start == nullptr) {
         throw std::bad_alloc();
     }
-    *reinterpret_cast<std::size_t*>(block) = size;
+    void* block = start + sizeof(Header);
+    std::align(alignment, size, block, space);
+    new (static_cast<unsigned char*>(block) - sizeof(Header)) Header{start, size};
     const std::size_t live = liveBytes += size;
     std::size_t peak = peakBytes;
     while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
     }
-    return block + header;
+    return block;
 }
 
 void* AllocateOrNull(std::size_t size, std::size_t alignment = kDefaultAlignment) noexcept {
@@ -53,13 +57,14 @@ void* AllocateOrNull(std::size_t size, std::size_t alignment = kDefaultAlignment
     }
 }
 
-void Release(void* pointer, std::size_t alignment = kDefaultAlignment) noexcept {
-    if (pointer == nullptr) {
+void Release(void* block) noexcept {
+    if (block == nullptr) {
         return;
     }
-    auto* block = static_cast<unsigned char*>(pointer) - HeaderFor(alignment);
-    liveBytes -= *reinterpret_cast<std::size_t*>(block);
-    std::free(block);
+    const Header header =
+        *reinterpret_cast<const Header*>(static_cast<unsigned char*>(block) - sizeof(Header));
+    liveBytes -= header.size;
+    std::free(header.start);
 }
 
 // The most bytes live at once while `work` runs, above what was live before.
@@ -172,8 +177,7 @@ TEST(WeaponFileMemory, ALineCostsAtMostTwiceItsSize) {
 
 // Every replaceable form of new and delete: the library may take any of them
 // (a sort's buffer from the nothrow new, an over-aligned object from the
-// aligned one), and each block must come back to the form that knows its
-// header.
+// aligned one).
 void* operator new(std::size_t size) {
     return Allocate(size);
 }
@@ -216,21 +220,21 @@ void operator delete(void* pointer, const std::nothrow_t&) noexcept {
 void operator delete[](void* pointer, const std::nothrow_t&) noexcept {
     Release(pointer);
 }
-void operator delete(void* pointer, std::align_val_t alignment) noexcept {
-    Release(pointer, static_cast<std::size_t>(alignment));
+void operator delete(void* pointer, std::align_val_t) noexcept {
+    Release(pointer);
 }
-void operator delete[](void* pointer, std::align_val_t alignment) noexcept {
-    Release(pointer, static_cast<std::size_t>(alignment));
+void operator delete[](void* pointer, std::align_val_t) noexcept {
+    Release(pointer);
 }
-void operator delete(void* pointer, std::size_t, std::align_val_t alignment) noexcept {
-    Release(pointer, static_cast<std::size_t>(alignment));
+void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept {
+    Release(pointer);
 }
-void operator delete[](void* pointer, std::size_t, std::align_val_t alignment) noexcept {
-    Release(pointer, static_cast<std::size_t>(alignment));
+void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept {
+    Release(pointer);
 }
-void operator delete(void* pointer, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    Release(pointer, static_cast<std::size_t>(alignment));
+void operator delete(void* pointer, std::align_val_t, const std::nothrow_t&) noexcept {
+    Release(pointer);
 }
-void operator delete[](void* pointer, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    Release(pointer, static_cast<std::size_t>(alignment));
+void operator delete[](void* pointer, std::align_val_t, const std::nothrow_t&) noexcept {
+    Release(pointer);
 }
