@@ -17,7 +17,9 @@ if(SOVRELL_BOOST_INCLUDE_DIR)
   add_library(Boost::headers INTERFACE IMPORTED)
   target_include_directories(Boost::headers SYSTEM INTERFACE "${boost_include}")
 else()
-  find_package(Boost 1.74 REQUIRED)
+  # Boost's own CMake files (Boost 1.70 and later ship them): CMake's FindBoost
+  # module is gone from CMake 3.30 on, and warns there at every configure.
+  find_package(Boost 1.74 REQUIRED CONFIG)
 endif()
 
 if(BUILD_TESTING)

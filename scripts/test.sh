@@ -10,14 +10,16 @@
 # the Linux release archive (built against Debian 11 with a static Qt) and its
 # checks in Debian 11 and 12 roots without Qt, both releases built twice and
 # compared, the swing-speed table compared across these platforms, and the
-# fuzz targets for a bounded time.
+# fuzz targets for a bounded time; then once more the format, with Debian 13's
+# clang-format, and the dev and asan presets, built and tested in a Debian 13
+# root (scripts/test-in-dev-root.sh).
 #
 #   scripts/test.sh             every stage, in this order (what CI runs)
 #   scripts/test.sh --quick     format and dev: the quick loop while working,
 #                               which sets up only what those need
 #   scripts/test.sh STAGE...    only the stages named, in the order above:
 #       format dev bench asan windows aarch64 windows-release linux-release
-#       reproducible platforms fuzz
+#       reproducible platforms fuzz debian13
 # The platforms stage compares the tables of the dev, windows and aarch64
 # builds, so it needs those (built by their stages, now or before).
 set -euo pipefail
@@ -26,7 +28,7 @@ cd "$(dirname "$0")/.."
 source scripts/facts.sh
 
 all_stages=(format dev bench asan windows aarch64 windows-release linux-release reproducible
-            platforms fuzz)
+            platforms fuzz debian13)
 case "${1:-}" in
   "") stages=("${all_stages[@]}") ;;
   --quick) stages=(format dev) ;;
@@ -69,17 +71,27 @@ end_marked_processes() {
 }
 
 # The format check and the dev preset need fewer packages than the rest.
-if wanted bench asan windows aarch64 windows-release linux-release reproducible platforms fuzz; then
+if wanted bench asan windows aarch64 windows-release linux-release reproducible platforms fuzz \
+          debian13; then
   scripts/setup.sh --test
 else
   scripts/setup.sh --dev
 fi
 
-# Every C++ source as clang-format writes it (.clang-format), before any build.
+# Every C++ source as clang-format writes it (.clang-format), before any build:
+# clang-format 14 (Debian 12's) and 19 (Debian 13's, checked by the debian13
+# stage) write the same; another version may not.
 if wanted format; then
   echo "== format"
   if ! git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror; then
-    echo "format: the files above differ from clang-format's output (clang-format -i FILE)" >&2
+    formatter=$(clang-format --version | sed 's/.*clang-format version/clang-format/')
+    {
+      echo "format: the files above are not as $formatter writes them (.clang-format)."
+      echo "  The sources follow clang-format 14 (Debian 12's) and 19 (Debian 13's), which agree;"
+      echo "  19 runs in a Debian 13 root: scripts/in-dev-root.sh trixie clang-format-19 ..."
+      echo "  See the changes:  clang-format FILE | diff -u FILE -"
+      echo "  Make them:        clang-format -i FILE"
+    } >&2
     exit 1
   fi
   # The shell and Python scripts: shellcheck and pyflakes find no fault in them.
@@ -138,8 +150,11 @@ for preset in dev bench asan windows aarch64; do
     if [ "$preset" = bench ]; then
       # Each benchmark once, briefly: that it still builds and runs. The
       # figures are scripts/measure-performance.sh's.
+      # The arguments for that suit the build's Google Benchmark (bench/CMakeLists.txt).
+      bench_folder=$(fact BUILD_FOLDER PRESET=bench)/bench
+      mapfile -t brief_run <"$bench_folder/brief-run-arguments.txt"
       for benchmark in sovrell_core_bench sovrell_window_bench; do
-        "$(fact BUILD_FOLDER PRESET=bench)/bench/$benchmark" --benchmark_min_time=0.01 >/dev/null
+        "$bench_folder/$benchmark" "${brief_run[@]}" >/dev/null
       done
     else
       ctest --preset "$preset"
@@ -191,4 +206,11 @@ fi
 if wanted fuzz; then
   echo "== fuzz"
   scripts/fuzz.sh "${SOVRELL_FUZZ_SECONDS:-60}"
+fi
+
+# The format with Debian 13's clang-format, and the dev and asan presets built
+# and tested with Debian 13's compiler, Qt, CMake and GoogleTest, in a root
+# made from its packages (build/SUITE/).
+if wanted debian13; then
+  scripts/test-in-dev-root.sh "$(fact DEV_ROOT_SUITE)"
 fi

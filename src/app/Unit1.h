@@ -147,9 +147,11 @@ class TForm1 : public QWidget {
 // the swing-speed inputs), its settings key, how far one step moves it, and
 // the value it shows before anything is restored.
 struct NumberFieldFacts {
-    NumberField* TForm1::*control;
+    using ControlMember = NumberField* TForm1::*;
+    using InputMember = std::int32_t sovrell::SwingSpeedInputs::*;
+    ControlMember control;
     const char* name;
-    std::int32_t sovrell::SwingSpeedInputs::*role;
+    InputMember role;
     std::string_view settingsKey;
     int step;
     std::int32_t start;

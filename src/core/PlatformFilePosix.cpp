@@ -99,7 +99,7 @@ int WriteAll(int fd, std::string_view bytes) {
 }
 
 bool EntryExists(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
@@ -130,7 +130,7 @@ std::string WithRealFolder(const std::string& path) {
 std::string FollowLinks(const std::string& path) {
     std::string current = path;
     for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
-        struct stat info {};
+        struct stat info = {};
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return current;
         }
@@ -149,7 +149,7 @@ std::string FollowLinks(const std::string& path) {
 
 struct ExistingFile {
     FileDescriptor fd;
-    struct stat info {};
+    struct stat info = {};
 };
 
 // The file that is to be replaced, opened for writing without blocking, so
@@ -217,7 +217,7 @@ SiblingResult OpenLockedSibling(const SaveDeadline& deadline, const std::string&
                                 const std::string& forPath) {
     const std::string what = "\" for saving \"" + forPath;
     for (int attempt = 0; attempt < kSiblingOpenAttempts; ++attempt) {
-        struct stat named {};
+        struct stat named = {};
         if (::lstat(siblingPath.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
             ThrowFileError("Cannot create file", siblingPath + what,
                            NotARegularFileReason(named.st_mode));
@@ -230,7 +230,7 @@ SiblingResult OpenLockedSibling(const SaveDeadline& deadline, const std::string&
             result.error = errno;
             return result;
         }
-        struct stat opened {};
+        struct stat opened = {};
         if (::fstat(result.fd.get(), &opened) != 0) {
             ThrowFileError("Cannot create file", siblingPath + what, errno);
         }
@@ -294,14 +294,14 @@ void WriteInPlace(const SaveDeadline& deadline, const std::string& path,
 } // namespace
 
 bool DataFileExists(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 std::string ReadWholeFile(const std::string& path) {
     // A named pipe or a device is refused before it is opened, and it is opened
     // without blocking, in case it has taken the file's place in between.
-    struct stat info {};
+    struct stat info = {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         ThrowFileError("Cannot open file", path, NotARegularFileReason(info.st_mode));
     }

@@ -56,7 +56,7 @@ extern "C" int __real_fstat(int fd, struct stat* info);
 extern "C" int __real_lstat(const char* path, struct stat* info);
 
 extern "C" int __wrap_fsync(int fd) {
-    struct stat info {};
+    struct stat info = {};
     const bool folder = __real_fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
     ++(folder ? faults.folderFlushes : faults.fileFlushes);
     if (folder ? faults.failFolderFlush : faults.failFileFlush) {

@@ -111,7 +111,7 @@ std::string HowLong(std::chrono::steady_clock::duration took) {
 }
 
 std::string KindOf(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     if (::lstat(path.c_str(), &info) != 0) {
         return "absent";
     }
@@ -126,7 +126,7 @@ std::string KindOf(const std::string& path) {
 
 // The contents and permission bits of the regular file the path leads to.
 std::string ContentsAndModeOf(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     if (::stat(path.c_str(), &info) != 0) {
         return "no file";
     }

@@ -30,10 +30,11 @@ import argparse
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 
 from tests.e2e.typed_accents import check_typed_accents
-from tests.support import release_root
+from tests.support import release_root, sanitizer_report
 from tests.support.x_and_wine import (display_environment, end_wine, fail, private_display,
                                       wine_environment)
 from tests.support.x_session import Session
@@ -55,7 +56,10 @@ def run_program(session, folder, x_display, actions, wine=None, root=None,
     if root:
         command, env = root.command(folder, x_display)
     # Started from another folder: the data files must be found beside the program.
-    program = subprocess.Popen(command, cwd=tempfile.gettempdir(), env=env)
+    # Its standard error is kept, to be read for a sanitizer's report, and
+    # passed on.
+    errors = tempfile.TemporaryFile()
+    program = subprocess.Popen(command, cwd=tempfile.gettempdir(), env=env, stderr=errors)
     try:
         # Wine's first start in a new prefix sets the prefix up first.
         window = session.find_window("Sovrell", timeout=90 if wine else 15)
@@ -68,6 +72,14 @@ def run_program(session, folder, x_display, actions, wine=None, root=None,
     finally:
         if program.poll() is None:
             program.kill()
+            program.wait()
+        errors.seek(0)
+        text = errors.read().decode(errors="replace")
+        errors.close()
+        sys.stderr.write(text)
+        report = sanitizer_report.first_report(text)
+        if report:
+            fail("the sanitizers found a fault in kesp (its report above): %s" % report)
 
 
 def main():

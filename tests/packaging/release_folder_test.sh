@@ -143,7 +143,13 @@ HOME="$work/user" install_home --remove
 [ ! -e "$user_entry" ] || fail "run.sh --remove left the menu entry"
 [ ! -e "$user_icon" ] || fail "run.sh --remove left the menu entry's icon"
 
-appstreamcli validate --no-net "$folder/org.sovrell.Sovrell.metainfo.xml" \
+# Sovrell has no public web address yet, so its metadata names no homepage:
+# AppStream 1.x warns of that (url-homepage-missing) and is told to take it as
+# a remark, which it still shows; 0.16 asks for none and knows no such tag.
+appstream_options=(--no-net)
+[[ "$(appstreamcli --version)" =~ version:\ ([0-9]+)\. ]] && ((BASH_REMATCH[1] >= 1)) \
+  && appstream_options+=(--override url-homepage-missing=info)
+appstreamcli validate "${appstream_options[@]}" "$folder/org.sovrell.Sovrell.metainfo.xml" \
   || fail "appstreamcli rejects the metadata"
 
 # The metadata's newest release (listed first) is the program's version.

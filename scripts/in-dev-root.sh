@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs a command in a Debian development root (cmake/roots/linux-dev.txt,
+# made once by scripts/make-debian-root.sh), in this clone: to build and test
+# with another Debian's compiler, Qt, CMake, GoogleTest and tools than the
+# machine's own.
+#
+#   scripts/in-dev-root.sh SUITE [COMMAND...]    e.g. trixie ctest --preset dev
+#
+# Without a command it opens a shell there. The clone is seen at its own
+# path; its build folder is build/SUITE/ of the clone (the presets' folders
+# below it: build/SUITE/dev, build/SUITE/asan), so that the machine's own
+# builds are left alone. The root itself is never written: /tmp, /run and the
+# home folder (in /tmp) are fresh for each command, and the command sees only
+# the root, the clone and the build folder. Needs root, or Bubblewrap's user
+# namespaces.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+suite=${1:?which Debian suite}
+shift
+clone=$(pwd)
+root=$(scripts/make-debian-root.sh linux-dev "$suite")
+build=$clone/build/$suite
+mkdir -p "$build"
+if ! command -v bwrap >/dev/null; then
+  echo "in-dev-root: Bubblewrap is missing (sudo apt-get install bubblewrap)" >&2
+  exit 1
+fi
+(($# > 0)) || set -- bash
+# The root's own folders and links, read-only, on a fresh top folder where
+# the clone's path is made: the clone may lie anywhere but in the root's
+# system folders (/usr, /etc, /var, ...), which are the root's.
+system=()
+for entry in "$root"/*; do
+  name=${entry##*/}
+  case "$name" in
+    dev | proc | tmp | run | home | root | mnt | media | srv | opt) ;;
+    *) if [ -L "$entry" ]; then
+         system+=(--symlink "$(readlink "$entry")" "/$name")
+       else
+         system+=(--ro-bind "$entry" "/$name")
+       fi ;;
+  esac
+done
+# The clone is bound read-write (a build writes into it only below build/,
+# which is the suite's own folder here).
+exec bwrap "${system[@]}" --dev /dev --proc /proc \
+  --tmpfs /tmp --dir /tmp/home --tmpfs /run --tmpfs /var/tmp \
+  --bind "$clone" "$clone" --bind "$build" "$clone/build" \
+  --unshare-pid --die-with-parent --clearenv \
+  --setenv PATH /usr/sbin:/usr/bin:/sbin:/bin --setenv HOME /tmp/home \
+  --setenv LANG C.UTF-8 --setenv TERM "${TERM:-dumb}" \
+  --chdir "$clone" "$@"
