@@ -4,20 +4,24 @@
 # (scripts/remove-cache.sh): one run at a time for each folder, and a folder
 # removed whole, whoever owns it.
 
-# Holds the lock of FOLDER (FOLDER.lock beside it) until the script ends,
-# waiting, and saying so, while another run holds it: no two runs put the
-# same folder together at once. The lock goes with the last process that has
-# it open, so a build step left running keeps it too.
-hold_cache_lock() {
-  local folder=$1 lock_fd
-  mkdir -p "$(dirname "$folder")"
-  exec {lock_fd}>"$folder.lock"
-  if ! flock -n "$lock_fd"; then
-    echo "Another run is putting $folder together: waiting for it to end" >&2
-    flock "$lock_fd"
-  fi
+# Takes the lock of FOLDER (FOLDER.lock beside it) without waiting, and keeps
+# it in the descriptor cache_lock_fd until the script ends or closes it;
+# fails while another run holds it. The lock goes with the last process that
+# has it open, so a build step left running keeps it too.
+try_cache_lock() {
+  mkdir -p "$(dirname "$1")"
+  exec {cache_lock_fd}>"$1.lock"
+  flock -n "$cache_lock_fd"
 }
 
+# Holds the lock of FOLDER until the script ends, waiting, and saying so,
+# while another run holds it: no two runs put the same folder together at
+# once.
+hold_cache_lock() {
+  try_cache_lock "$1" && return 0
+  echo "Another run is putting $1 together: waiting for it to end" >&2
+  flock "$cache_lock_fd"
+}
 
 # Removes FOLDER, where it is there. A Debian root belongs to root (mmdebstrap
 # makes it as root), so sudo removes what this user may not; an interrupted

@@ -14,24 +14,19 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/sovrell
 
 busy=0
 for folder in "$cache"/*; do
-  [ -e "$folder" ] || continue
-  case $folder in
-    *.lock) continue ;;
-    *.partial) lock=${folder%.partial}.lock ;;
-    *) lock=$folder.lock ;;
-  esac
-  # The folder's lock, held while removing it: a run that is building it has
-  # it, and keeps its folder.
-  exec {lock_fd}>>"$lock"
-  if ! flock -n "$lock_fd"; then
-    echo "Left $folder: another run is putting it together" >&2
-    busy=1
-    exec {lock_fd}>&-
+  if [ ! -e "$folder" ] || [[ $folder == *.lock ]]; then
     continue
   fi
-  remove_cache_folder "$folder"
-  echo "Removed $folder"
-  exec {lock_fd}>&-
+  # The folder's lock (a half-made folder's is its whole one's), held while
+  # removing it: a run that is putting it together has it, and keeps it.
+  if ! try_cache_lock "${folder%.partial}"; then
+    echo "Left $folder: another run is putting it together" >&2
+    busy=1
+  else
+    remove_cache_folder "$folder"
+    echo "Removed $folder"
+  fi
+  exec {cache_lock_fd}>&-
 done
 if ((busy)); then
   exit 1

@@ -53,19 +53,18 @@ def read_reviewed_imports(path=REVIEWED_IMPORTS):
             words = line.split("#", 1)[0].split()
             if not words:
                 continue
-            if len(words) == 3 or len(words) >= 5:
-                library, function, since = words[:3]
-                needs, why = windows_version(since), ""
-                if len(words) >= 5:
-                    use_since = windows_version(words[3])
-                    if use_since <= needs:
-                        raise ValueError("%s:%d: the use does not come after the function: %r"
-                                         % (path, number, line))
-                    needs, why = use_since, " ".join(words[4:])
-                reviewed[(library.lower(), function)] = (needs, why)
-                continue
-            raise ValueError("%s:%d: not \"library function since [use-since the use]\": %r"
-                             % (path, number, line))
+            if len(words) < 3 or len(words) == 4:
+                raise ValueError("%s:%d: not \"library function since [use-since the use]\": %r"
+                                 % (path, number, line))
+            library, function, since = words[:3]
+            needs, why = windows_version(since), ""
+            if len(words) >= 5:
+                use_since = windows_version(words[3])
+                if use_since <= needs:
+                    raise ValueError("%s:%d: the use does not come after the function: %r"
+                                     % (path, number, line))
+                needs, why = use_since, " ".join(words[4:])
+            reviewed[(library.lower(), function)] = (needs, why)
     return reviewed
 
 
