@@ -12,8 +12,10 @@
 # ${XDG_CACHE_HOME:-~/.cache}/sovrell/root-LIST-SUITE-KEY, is named by a hash
 # of the list, so that a changed list makes a new root. Every absolute
 # symbolic link in it is made relative, so that the root also serves as a
-# sysroot from outside. Making one takes 1 to 3 minutes and needs root (sudo
-# for any other user).
+# sysroot from outside. Its packages come from the suite's mirror
+# (ROOT_MIRROR_SUITE in cmake/facts.txt), which is not part of the name: the
+# same packages from another mirror make the same root. Making one takes 1 to
+# 3 minutes and needs root (sudo for any other user).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 list_name=${1:?which list of cmake/roots/}
@@ -36,6 +38,12 @@ if [ -f "$root/.sovrell-root-complete" ]; then
   echo "$root"
   exit 0
 fi
+
+# shellcheck disable=SC1091 # checked on their own
+source scripts/facts.sh
+# shellcheck disable=SC1091
+source scripts/debian-mirror.sh
+mirror=$(debian_mirror "$suite")
 
 packages=()
 locales=()
@@ -69,13 +77,13 @@ include=$(IFS=,; echo "${packages[*]}")
 locale_lines=$(printf '%s\n' "${locales[@]}")
 # shellcheck disable=SC2016 # $1 is the root, given to the hooks by mmdebstrap
 generate_locales='if [ -s "$1/etc/locale.gen" ] && [ -x "$1/usr/sbin/locale-gen" ]; then chroot "$1" locale-gen >/dev/null; fi'
-echo "Debian root: making $list_name ($suite) in $root" >&2
+echo "Debian root: making $list_name ($suite, from $mirror) in $root" >&2
 # A second try after a failed download.
 for try in 1 2; do
   if "${sudo[@]}" mmdebstrap --variant=minbase --include="$include" \
        --customize-hook="printf '%s\n' '$locale_lines' >\"\$1/etc/locale.gen\"" \
        --customize-hook="$generate_locales" \
-       "$suite" "$staging" http://deb.debian.org/debian >&2; then
+       "$suite" "$staging" "$mirror" >&2; then
     break
   fi
   remove_staging
