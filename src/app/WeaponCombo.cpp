@@ -278,8 +278,14 @@ void WeaponCombo::keyPressEvent(QKeyEvent* event) {
 }
 
 // Committed text searches as typed keys do; the text being composed changes
-// nothing.
+// nothing. While the list is open its text is the list's, whichever control
+// it reaches: on Windows the window keeps the keyboard focus under the open
+// list, so an input method hands its text to the selector behind it.
 void WeaponCombo::inputMethodEvent(QInputMethodEvent* event) {
+    if (view()->isVisible()) {
+        QCoreApplication::sendEvent(view(), event);
+        return;
+    }
     event->accept();
     composing_ = event->preeditString();
     update();

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -32,6 +33,26 @@ void Commit(QWidget* target, const QString& commit, const QString& composing = Q
     QInputMethodEvent event(composing, {});
     event.setCommitString(commit);
     QApplication::sendEvent(target, &event);
+}
+
+// Whether the list is open, and where an input method's text then goes: to
+// the open list, which has Qt's focus; or, as on Windows, where the window
+// keeps the keyboard focus under the open list, to the selector behind it.
+enum Open { kClosed, kOpenTextToTheList, kOpenTextToTheSelector };
+constexpr std::array kOpens = {kClosed, kOpenTextToTheList, kOpenTextToTheSelector};
+constexpr std::array kOpenNames = {"closed", "open list", "open list, text to the selector"};
+
+// Opens the list as asked; the control that an input method's text goes to.
+QWidget* OpenFor(int open, WeaponCombo* combo) {
+    if (open == kClosed) {
+        return combo;
+    }
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    if (!QTest::qWaitForWindowExposed(list->window()) || QApplication::focusWidget() != list) {
+        return nullptr;
+    }
+    return open == kOpenTextToTheList ? static_cast<QWidget*>(list) : combo;
 }
 
 // A clock for the selector that shows the time the test sets.
@@ -156,9 +177,10 @@ class WeaponComboTest : public QObject {
 
     // Text that an input method commits (a Japanese input method, a dead key,
     // a compose sequence) searches as typed keys do, on the closed selector
-    // and in the open list; the text being composed changes nothing.
+    // and in the open list, whichever control has it; the text being composed
+    // changes nothing.
     void committedTextSearchesAsTypedTextDoes_data() {
-        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("open");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<int>("selected");
         QTest::addColumn<QStringList>("commits");
@@ -172,8 +194,8 @@ class WeaponComboTest : public QObject {
                                                     "\xE3\x82\xBD\xE3\x83\xBC\xE3\x83\x89");
         const QString bow = QString::fromUtf8("\xE5\xBC\x93"); // 弓
         const QString elanBow = QString::fromUtf8("\xC3\x89lan Bow");
-        for (const bool open : {false, true}) {
-            const char* where = open ? "open list" : "closed";
+        for (const int open : kOpens) {
+            const char* where = kOpenNames.at(open);
             QTest::addRow("%s: one letter", where)
                 << open << kSampleWeapons << -1 << QStringList{"c"} << QList<int>{0} << ""
                 << "Crossbow" << 1;
@@ -216,7 +238,7 @@ class WeaponComboTest : public QObject {
     }
 
     void committedTextSearchesAsTypedTextDoes() {
-        QFETCH(bool, open);
+        QFETCH(int, open);
         QFETCH(QStringList, entries);
         QFETCH(int, selected);
         QFETCH(QStringList, commits);
@@ -228,20 +250,15 @@ class WeaponComboTest : public QObject {
         const FakeClock clock(at.combo);
         QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
         QAbstractItemView* list = at.combo->view();
-        QWidget* target = at.combo;
-        if (open) {
-            at.combo->showPopup();
-            QVERIFY(QTest::qWaitForWindowExposed(list->window()));
-            target = QApplication::focusWidget();
-            QCOMPARE(target, list);
-        }
+        QWidget* target = OpenFor(open, at.combo);
+        QVERIFY(target != nullptr);
         QVERIFY(target->testAttribute(Qt::WA_InputMethodEnabled));
         for (qsizetype i = 0; i < commits.size(); ++i) {
             clock.Set(times[i]);
             Commit(target, commits[i], commits[i].isEmpty() ? composing : QString());
             QVERIFY(target->testAttribute(Qt::WA_InputMethodEnabled));
         }
-        if (!open) {
+        if (open == kClosed) {
             QCOMPARE(at.combo->currentText(), after);
             QCOMPARE(changes.count(), userChanges);
             QVERIFY(!list->isVisible());
@@ -316,24 +333,19 @@ class WeaponComboTest : public QObject {
     // or over the open list's highlighted entry, until it is committed or
     // given up; it selects nothing.
     void theTextBeingComposedShows_data() {
-        QTest::addColumn<bool>("open");
-        QTest::newRow("closed") << false;
-        QTest::newRow("open list") << true;
+        QTest::addColumn<int>("open");
+        for (const int open : kOpens) {
+            QTest::newRow(kOpenNames.at(open)) << open;
+        }
     }
 
     void theTextBeingComposedShows() {
-        QFETCH(bool, open);
+        QFETCH(int, open);
         ComboWindow at(kSampleWeapons, 1);
         QSignalSpy changes(at.combo, &WeaponCombo::userChanged);
-        QAbstractItemView* list = at.combo->view();
-        QWidget* target = at.combo;
-        QWidget* shown = at.combo;
-        if (open) {
-            at.combo->showPopup();
-            QVERIFY(QTest::qWaitForWindowExposed(list->window()));
-            target = list;
-            shown = list->viewport();
-        }
+        QWidget* target = OpenFor(open, at.combo);
+        QVERIFY(target != nullptr);
+        QWidget* shown = open == kClosed ? at.combo : at.combo->view()->viewport();
         const QImage before = shown->grab().toImage();
         Commit(target, QString(), QString::fromUtf8("\xE3\x83\xAD")); // ロ
         const QImage composing = shown->grab().toImage();
