@@ -2,7 +2,9 @@
 # Checks the Linux release that scripts/package-linux.sh made, as users get
 # it: the archive, its checksum file, its folder, the guide and kesp read
 # back from the file (tests/packaging/linux_release_test.py: at most 6 MB,
-# nothing newer than glibc 2.31, nothing of Qt or ICU from the system); then
+# nothing newer than glibc 2.31, nothing of Qt or ICU from the system); the
+# input method that kesp makes for each QT_IM_MODULE, IBus's where it does not
+# carry the one asked for (tests/packaging/linux_input_method_test.py); then
 # the archive unpacked and kesp started on systems that did not build it, the
 # Debian roots of LINUX_TRY_SUITES (cmake/facts.txt: Debian 11 and 12) with a
 # desktop's libraries and no Qt, where
@@ -20,6 +22,7 @@ archive=$(release_archive linux)
 
 python=$(fact PYTHON)
 "$python" -m tests.packaging.linux_release_test "$archive" --max-archive-bytes 6000000
+"$python" -m tests.packaging.linux_input_method_test "$archive"
 suites=()
 fact_array suites LINUX_TRY_SUITES
 newest_suite=$(fact LINUX_NEWEST_SUITE)

@@ -2,6 +2,7 @@
 
 #include "DString.h"
 #include "DisplayCheck.h"
+#include "LinkedInputMethod.h"
 #include "Unit1.h"
 #include "WindowFrame.h"
 
@@ -11,6 +12,7 @@ int RunSovrell(int& argc, char** argv, const std::function<void(TForm1&)>& whenS
     if (!HasDisplayOrSaysWhy(argc, argv)) {
         return 1;
     }
+    AskForLinkedInputMethod();
     PlatformStartGuard platformStart;
     QApplication application(argc, argv);
     platformStart.Release();
