@@ -65,18 +65,20 @@ void PaintComposing(QWidget* widget, const QRect& text, const QString& composing
     painter.drawText(text.adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
-// What an input method asks of a control without an edit box.
-QVariant PickOnlyInputMethodQuery(Qt::InputMethodQuery query, const QRect& cursor,
-                                  const QFont& font) {
+// What an input method asks of a control without an edit box. Whether it
+// takes input methods is the widget's attribute, which Qt reads too: one
+// switch, never an answer that says otherwise.
+QVariant PickOnlyInputMethodQuery(const QWidget& widget, Qt::InputMethodQuery query,
+                                  const QRect& cursor) {
     switch (query) {
     case Qt::ImEnabled:
-        return true;
+        return widget.testAttribute(Qt::WA_InputMethodEnabled);
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle:
     case Qt::ImInputItemClipRectangle:
         return cursor;
     case Qt::ImFont:
-        return font;
+        return widget.font();
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition:
         return 0;
@@ -134,7 +136,7 @@ class WeaponListView : public QListView {
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
         const QRect entry = visualRect(currentIndex()).translated(viewport()->pos());
         const QRect text = entry.isValid() ? entry : viewport()->geometry();
-        const QVariant answer = PickOnlyInputMethodQuery(query, CursorAtStartOf(text), font());
+        const QVariant answer = PickOnlyInputMethodQuery(*this, query, CursorAtStartOf(text));
         return answer.isValid() ? answer : QListView::inputMethodQuery(query);
     }
 
@@ -305,7 +307,7 @@ void WeaponCombo::SelectFound(int found) {
 
 // The text being composed shows where the selector shows the selected name.
 QVariant WeaponCombo::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const QVariant answer = PickOnlyInputMethodQuery(query, CursorAtStartOf(TextRect()), font());
+    const QVariant answer = PickOnlyInputMethodQuery(*this, query, CursorAtStartOf(TextRect()));
     return answer.isValid() ? answer : QComboBox::inputMethodQuery(query);
 }
 

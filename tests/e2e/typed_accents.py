@@ -22,6 +22,9 @@ CASES = [
     (["Multi_key", "o", "a"], "\u00c5land Longbow"),
     (["Alt_L+Down", "dead_acute", "e", "l", "Return"], "\u00c9lan Bow"),
     (["Alt_L+Down", "Multi_key", "o", "a", "Return"], "\u00c5land Longbow"),
+    # Composed after the open list's highlight moved (which switches input
+    # methods off for an item view's entries that cannot be edited).
+    (["Alt_L+Down", "Down", "Down", "dead_acute", "e", "l", "Return"], "\u00c9lan Bow"),
     (["Alt_L+Down", "Down", "Down", "Shift_L+F4"], ""),
     (["Alt_L+Down", "Down", "Down", "Control_L+F4"], ""),
     (["Alt_L+Down", "Down", "Down", "Alt_L+F4"], ""),

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -354,6 +355,99 @@ class WeaponComboTest : public QObject {
         QCOMPARE(shown->grab().toImage(), before);
         QCOMPARE(at.combo->currentIndex(), 1);
         QCOMPARE(changes.count(), 0);
+    }
+
+    // When the open list moves its highlight, the input method is told, and
+    // what it then asks for is the new entry's place: its window for the text
+    // being composed follows the highlight.
+    void theInputMethodFollowsTheHighlight_data() {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("highlighted");
+        QTest::newRow("Down") << "Down" << 2;
+        QTest::newRow("End, beyond the entries shown") << "End" << 19;
+        QTest::newRow("a typed letter") << "key c" << 12;
+        QTest::newRow("a committed letter") << "commit c" << 12;
+    }
+
+    void theInputMethodFollowsTheHighlight() {
+        QFETCH(QString, move);
+        QFETCH(int, highlighted);
+        QStringList names;
+        for (int i = 0; i < 20; ++i) {
+            names << QStringLiteral("%1 Bow %2").arg(i < 12 ? "Long" : "Cross").arg(i);
+        }
+        ComboWindow at(names, 1);
+        at.combo->showPopup();
+        QAbstractItemView* list = at.combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+#ifdef Q_OS_WIN
+        QSKIP("On Windows the open list's window never becomes the focus window: the input "
+              "method talks to the selector");
+#endif
+        QTRY_COMPARE(QApplication::focusObject(), list);
+        QInputMethod* inputMethod = QGuiApplication::inputMethod();
+        QRect told;
+        const QMetaObject::Connection watch =
+            connect(inputMethod, &QInputMethod::cursorRectangleChanged, this,
+                    [&] { told = inputMethod->cursorRectangle().toRect(); });
+        if (move == "Down") {
+            QTest::keyClick(list, Qt::Key_Down);
+        } else if (move == "End") {
+            QTest::keyClick(list, Qt::Key_End);
+        } else if (move.startsWith("key ")) {
+            Type(list, move.mid(4), 0);
+        } else {
+            Commit(list, move.mid(7));
+        }
+        disconnect(watch);
+        QCOMPARE(list->currentIndex().row(), highlighted);
+        // The input method's rectangles are in the list's window.
+        const QRect entry = list->visualRect(list->currentIndex())
+                                .translated(list->viewport()->mapTo(list->window(), QPoint()));
+        QVERIFY2(told.isValid() && entry.contains(told.center()),
+                 qPrintable(QDebug::toString(told) + QDebug::toString(entry)));
+        at.combo->hidePopup();
+    }
+
+    // The text being composed in the open list is gone when the list closes,
+    // however it closes: opened again, the list shows no trace of it.
+    void theTextBeingComposedGoesWithTheOpenList_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        const auto none = Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << none;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none;
+        QTest::newRow("F4") << int(Qt::Key_F4) << none;
+        QTest::newRow("Alt+Up") << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::AltModifier);
+        QTest::newRow("closed by the program, as a click elsewhere closes it")
+            << int(Qt::Key_unknown) << none;
+    }
+
+    void theTextBeingComposedGoesWithTheOpenList() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        ComboWindow at(kSampleWeapons, 1);
+        at.combo->showPopup();
+        QAbstractItemView* list = at.combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        const QImage plain = list->viewport()->grab().toImage();
+        Commit(list, QString(), QString::fromUtf8("\xE3\x83\xAD")); // ロ
+        QVERIFY(list->viewport()->grab().toImage() != plain);
+        if (key == Qt::Key_unknown) {
+            at.combo->hidePopup();
+        } else {
+            QTest::keyClick(list, Qt::Key(key), modifiers);
+        }
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(at.combo->currentIndex(), 1);
+        at.combo->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        const QImage reopened = list->viewport()->grab().toImage();
+        // Nothing being composed any more, as an input method that gives up
+        // says; the list looks the same.
+        Commit(list, QString(), QString());
+        QCOMPARE(reopened, list->viewport()->grab().toImage());
+        at.combo->hidePopup();
     }
 
     void theOpenListSearchesTheSameWayAndPickingTheSelectedEntryFiresNothing() {
