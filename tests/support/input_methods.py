@@ -71,6 +71,10 @@ input-mode=0
 """
 
     def configure(self, session):
+        # The daemon writes its address to this file, where Qt's module and the
+        # ibus command read it (else a file named after the system's machine
+        # ID, which a bare root may lack).
+        session.env["IBUS_ADDRESS_FILE"] = os.path.join(session.folder, "ibus-address")
         folder = os.path.join(session.config, "glib-2.0", "settings")
         os.makedirs(folder)
         with open(os.path.join(folder, "keyfile"), "w") as settings:
