@@ -146,15 +146,18 @@ def check_method(method, display, folder):
     with InputMethodSession(method, display) as session:
         x = Session(display)
         failed_before = len(failures.failures)
-        for target, romaji, expected in CASES:
-            keys = keys_for(target, romaji)
-            if target == "the edit box":
-                got = typed_into_edit_box(session, x, folder, keys)
-            else:
-                got = selected_weapon(session, x, folder, keys)
-            check(got == expected, "%s: typing %s into %s gave %r, expected %r"
-                  % (method.name, " ".join(keys), target, got, expected))
-            print("%s: %s into %s gave %r" % (method.name, " ".join(keys), target, got))
+        try:
+            for target, romaji, expected in CASES:
+                keys = keys_for(target, romaji)
+                if target == "the edit box":
+                    got = typed_into_edit_box(session, x, folder, keys)
+                else:
+                    got = selected_weapon(session, x, folder, keys)
+                check(got == expected, "%s: typing %s into %s gave %r, expected %r"
+                      % (method.name, " ".join(keys), target, got, expected))
+                print("%s: %s into %s gave %r" % (method.name, " ".join(keys), target, got))
+        finally:
+            x.x.close()
         if len(failures.failures) > failed_before:
             sys.stderr.write("-- what %s's session wrote:\n%s\n" % (method.name, session.logged()))
 
