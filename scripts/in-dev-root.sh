@@ -42,11 +42,15 @@ for entry in "$root"/*; do
   esac
 done
 # The clone is bound read-write (a build writes into it only below build/,
-# which is the suite's own folder here).
+# which is the suite's own folder here). The root's machine ID is empty, as
+# mmdebstrap leaves it; D-Bus's library, which Qt's input method modules use,
+# refuses to run without one: each command gets a fresh one.
+machine_id=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 exec bwrap "${system[@]}" --dev /dev --proc /proc \
   --tmpfs /tmp --dir /tmp/home --tmpfs /run --tmpfs /var/tmp \
+  --perms 0444 --ro-bind-data 3 /etc/machine-id \
   --bind "$clone" "$clone" --bind "$build" "$clone/build" \
   --unshare-pid --die-with-parent --clearenv \
   --setenv PATH /usr/sbin:/usr/bin:/sbin:/bin --setenv HOME /tmp/home \
   --setenv LANG C.UTF-8 --setenv TERM "${TERM:-dumb}" \
-  --chdir "$clone" "$@"
+  --chdir "$clone" "$@" 3<<<"$machine_id"

@@ -32,12 +32,15 @@ release_packages=(
 
 # The quick loop: GoogleTest, clang-format for the format check, ShellCheck
 # and pyflakes for the shell and Python scripts, a virtual X display and
-# python3-xlib for the session tests, the release-folder checks (GLib's
-# launcher among them), and the locales that the window's tests use (below).
+# python3-xlib for the session tests, the input methods that the typing test
+# starts on a session bus of its own (IBus and Fcitx 5 with Qt 6's module, both
+# with the Anthy engine), the release-folder checks (GLib's launcher among
+# them), and the locales that the window's tests use (below).
 dev_packages=(
   libgtest-dev
   clang-format shellcheck pyflakes3
   xvfb xauth python3-xlib
+  dbus-daemon ibus ibus-anthy fcitx5 fcitx5-anthy fcitx5-frontend-qt6
   appstream desktop-file-utils libglib2.0-bin
   locales
 )
