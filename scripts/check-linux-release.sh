@@ -4,7 +4,10 @@
 # back from the file (tests/packaging/linux_release_test.py: at most 6 MB,
 # nothing newer than glibc 2.31, nothing of Qt or ICU from the system); the
 # input method that kesp makes for each QT_IM_MODULE, IBus's where it does not
-# carry the one asked for (tests/packaging/linux_input_method_test.py); then
+# carry the one asked for (tests/packaging/linux_input_method_test.py), and
+# Japanese typed into kesp, unpacked, through IBus and through Fcitx 5 in its
+# own set-up, which kesp reaches through Fcitx 5's IBus front end
+# (tests/e2e/input_method_test.py, with the dev build's edit box); then
 # the archive unpacked and kesp started on systems that did not build it, the
 # Debian roots of LINUX_TRY_SUITES (cmake/facts.txt: Debian 11 and 12) with a
 # desktop's libraries and no Qt, where
@@ -23,6 +26,13 @@ archive=$(release_archive linux)
 python=$(fact PYTHON)
 "$python" -m tests.packaging.linux_release_test "$archive" --max-archive-bytes 6000000
 "$python" -m tests.packaging.linux_input_method_test "$archive"
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target sovrell_typed_line >/dev/null
+unpacked=$(mktemp -d "${TMPDIR:-/tmp}/sovrell-release.XXXXXX")
+trap 'rm -rf "$unpacked"' EXIT
+tar -xzf "$archive" -C "$unpacked"
+"$python" -m tests.e2e.input_method_test "$(fact BUILD_FOLDER PRESET=dev)/tests/sovrell_typed_line" \
+  "$unpacked/$(fact RELEASE_NAME SYSTEM=linux)/kesp" --method ibus --method fcitx5-ibus
 suites=()
 fact_array suites LINUX_TRY_SUITES
 newest_suite=$(fact LINUX_NEWEST_SUITE)

@@ -15,7 +15,11 @@ The program given is the one tried, so a release's kesp can be given in place
 of a build's: it runs in a folder of its own with the weapon file beside it.
 
 Usage (from the clone's root):
-    python3 -m tests.e2e.input_method_test TYPED_LINE KESP [--method ibus|fcitx5]...
+    python3 -m tests.e2e.input_method_test TYPED_LINE KESP [--method ibus|fcitx5|fcitx5-ibus]...
+
+fcitx5-ibus is Fcitx 5 with its IBus front end too, as its desktops start it:
+the static release, which has no Fcitx 5 module, reaches it through IBus's
+(scripts/check-linux-release.sh).
 
 It is skipped (exit status 77) when the system lacks an input method's
 programs or Anthy, which scripts/setup.sh --dev installs."""
@@ -167,9 +171,10 @@ def main():
     parser.add_argument("typed_line", help="the edit box's program (TypedLine.cpp)")
     parser.add_argument("kesp", help="the kesp to try: a build's or a release's")
     parser.add_argument("--method", action="append", choices=sorted(INPUT_METHODS),
-                        help="the input methods to try (all when not given)")
+                        help="the input methods to try (when not given: IBus, and Fcitx 5"
+                        " alone, its own module's protocol)")
     args = parser.parse_args()
-    methods = [INPUT_METHODS[name] for name in args.method or sorted(INPUT_METHODS)]
+    methods = [INPUT_METHODS[name] for name in args.method or ("ibus", "fcitx5")]
     missing = {m.name: missing_parts(m) for m in methods if missing_parts(m)}
     if missing:
         print("SKIPPED: this system lacks " + "; ".join(

@@ -141,9 +141,19 @@ ShareInputState=All
         session.wait_for(anthy_is_current, "Fcitx 5's input method to be Anthy")
 
 
+class Fcitx5WithIBusFrontEnd(Fcitx5):
+    """Fcitx 5 as its desktops start it, serving IBus's protocol too: Qt's own
+    Fcitx 5 module asked for (QT_IM_MODULE=fcitx), which a program without
+    that module (the static release) answers by asking for IBus's."""
+
+    name = "Fcitx 5 with its IBus front end"
+    ADDONS = Fcitx5.ADDONS + ",ibusfrontend"
+
+
 IBUS = IBus()
 FCITX5 = Fcitx5()
-INPUT_METHODS = {"ibus": IBUS, "fcitx5": FCITX5}
+FCITX5_IBUS = Fcitx5WithIBusFrontEnd()
+INPUT_METHODS = {"ibus": IBUS, "fcitx5": FCITX5, "fcitx5-ibus": FCITX5_IBUS}
 
 
 def missing_parts(method):
