@@ -24,7 +24,9 @@ source scripts/facts.sh
 archive=$(release_archive linux)
 
 python=$(fact PYTHON)
-"$python" -m tests.packaging.linux_release_test "$archive" --max-archive-bytes 6000000
+qt_folder=$(scripts/build-qt-linux.sh --folder)
+"$python" -m tests.packaging.linux_release_test "$archive" --max-archive-bytes 6000000 \
+  --qt-folder "$qt_folder"
 "$python" -m tests.packaging.linux_input_method_test "$archive"
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target sovrell_typed_line >/dev/null

@@ -21,6 +21,7 @@
 #   --file FILE          a file that a whole Qt folder holds (repeated)
 #   --configure ARG      one more argument for Qt's configure (repeated)
 #   --prepare FUNCTION   run with Qt's source folder before configuring
+#                        (apply_debian_fixes, patch_qt_source)
 #
 # and the script's own arguments:
 #   (none) or ARCHIVE    the Qt into its folder: already there, unpacked from
@@ -31,7 +32,9 @@
 # The folder is printed on the standard output, and nothing else: what is done
 # is said on the standard error. The folder's sovrell-qt-options.txt holds the
 # options (and the extra text) it was built with: a folder or archive whose
-# options differ is never used. The key is a hash of that stamp, in which the
+# options differ is never used. Its sovrell-qt-source.txt names the Debian
+# source it was built from ("source qt6-base VERSION SUITE") and the fixes of
+# Debian's made in it ("fix CVE-..."), which the releases' guides list. The key is a hash of that stamp, in which the
 # options stand sorted (qt_stamp_form): a line moved within its file or to
 # another one builds nothing again.
 
@@ -142,7 +145,8 @@ build_qt() {
   fi
 
   local source_dir
-  source_dir=$(scripts/fetch-qt-source.sh "$work" "$(fact QT_VERSION)")
+  qt_debian_fixes=()
+  source_dir=$(scripts/fetch-qt-source.sh "$work")
   # Qt 6.4.2's configure insists on PCRE2 even with regular expressions
   # switched off, when nothing builds or links it: it is asked for where it is
   # used.
@@ -170,6 +174,10 @@ build_qt() {
     return 1
   fi
   printf '%s\n' "$stamp_text" >"$staging/$stamp_name"
+  {
+    echo "source qt6-base $(fact QT_SOURCE_VERSION) $(fact QT_SOURCE_SUITE)"
+    printf 'fix %s\n' "${qt_debian_fixes[@]}"
+  } >"$staging/sovrell-qt-source.txt"
   mv "$staging" "$qt_dir"
   echo "$name: $qt_dir"
   echo "$qt_dir" >&3
@@ -244,6 +252,41 @@ patch_qt_source() {
     exit 1
   fi
   echo "Qt source change '$patch': made in $file" >&2
+}
+
+# Makes the fixes among Debian's patches of Qt's source (WORK/source/debian,
+# beside SOURCE, as scripts/fetch-qt-source.sh unpacks it): the lines of its
+# patches/series named after a CVE (cve-YYYY-N...), in the series' order, each
+# once. Stops, naming the patch, where one does not apply; a fix made already
+# (a kept work folder) passes. Sets qt_debian_fixes to the CVEs, which
+# build_qt writes into the Qt's sovrell-qt-source.txt ("fix CVE-...") for the
+# release's guide.
+apply_debian_fixes() {
+  local source=$1 patches line patch
+  patches=$(dirname "$source")/debian/patches
+  if [ ! -f "$patches/series" ]; then
+    echo "Qt: Debian's fixes: there is no $patches/series" >&2
+    exit 1
+  fi
+  qt_debian_fixes=()
+  while read -r line; do
+    patch=${line%%[[:space:]]*}
+    [[ ${patch,,} =~ ^cve-([0-9]{4}-[0-9]+)([^0-9]|$) ]] || continue
+    if [ ! -f "$patches/$patch" ]; then
+      echo "Qt: Debian's fix $patch: there is no $patches/$patch" >&2
+      exit 1
+    fi
+    if patch -d "$source" -p1 -N -s -f --dry-run <"$patches/$patch" >/dev/null 2>&1; then
+      patch -d "$source" -p1 -N -s -f --no-backup-if-mismatch <"$patches/$patch" >&2
+      echo "Qt: Debian's fix $patch: made" >&2
+    elif patch -d "$source" -p1 -R -s -f --dry-run <"$patches/$patch" >/dev/null 2>&1; then
+      echo "Qt: Debian's fix $patch: made already" >&2
+    else
+      echo "Qt: Debian's fix $patch does not apply to $source" >&2
+      exit 1
+    fi
+    qt_debian_fixes+=("CVE-${BASH_REMATCH[1]}")
+  done < <(sed 's/#.*//' "$patches/series")
 }
 
 # Packs the cached Qt into ARCHIVE (.tar.xz) as one folder named NAME, with

@@ -17,6 +17,7 @@ import subprocess
 import tarfile
 
 from tests.packaging.release_archive import check, check_archive, end_on_failures, failures
+from tests.packaging.qt_notice import check_qt_notice
 from tests.support.facts import fact, fact_list, release_name
 
 # The oldest glibc that the release runs on, as numbers.
@@ -68,6 +69,7 @@ def main():
     parser = argparse.ArgumentParser(description="Checks the Linux release archive without starting it.")
     parser.add_argument("archive", help="the release .tar.gz")
     parser.add_argument("--max-archive-bytes", type=int, help="the most the archive may weigh")
+    parser.add_argument("--qt-folder", required=True, help="the static Qt linked in")
     args = parser.parse_args()
     archive = args.archive
     top = release_name("linux")
@@ -101,6 +103,8 @@ def main():
     one_line = b" ".join(guide.split())
     for text in (b"./kesp", ("glibc %s" % fact("GLIBC_FLOOR")).encode(), b"with no Qt installed"):
         check(text in one_line, "README.txt does not say %r" % text.decode())
+
+    check_qt_notice(guide, args.qt_folder, fact("QT_VERSION"), fixes_required=False)
 
     needed = check_program(os.path.join(folder, "kesp"))
     program_bytes = os.path.getsize(os.path.join(folder, "kesp"))

@@ -25,6 +25,7 @@ from tests.packaging.release_archive import check_archive
 from tests.packaging.reviewed_imports import (WINDOWS_7, WINDOWS_8, WINDOWS_8_1, WINDOWS_10_BUILDS,
                                               check_imports, read_reviewed_imports, version_name,
                                               windows_10)
+from tests.packaging.qt_notice import check_qt_notice
 from tests.support.facts import fact, release_name
 from tests.support.failures import check, end_on_failures, failures
 
@@ -165,6 +166,8 @@ def main():
     parser.add_argument("license_file", help="LICENSE, whose copyright line the resource must hold")
     parser.add_argument("--max-program-bytes", type=int, help="the most kesp.exe may weigh")
     parser.add_argument("--max-zip-bytes", type=int, help="the most the zip may weigh")
+    parser.add_argument("--qt-folder", required=True,
+                        help="the static Qt linked in, which must carry Debian's fixes")
     args = parser.parse_args()
     archive, license_file = args.archive, args.license_file
     top, version = release_name("windows"), fact("VERSION")
@@ -189,6 +192,8 @@ def main():
         check(text not in guide, "README.txt holds %r, which is not for Windows" % text.decode())
     for text in (b"kesp.exe", b"certutil -hashfile " + top.encode() + b".zip SHA256", b"Get-FileHash"):
         check(text in guide, "README.txt does not say %r" % text.decode())
+
+    check_qt_notice(guide, args.qt_folder, fact("QT_VERSION"), fixes_required=True)
 
     floor = windows_10(fact("WINDOWS_FLOOR"))
     floor_name = version_name(floor)
