@@ -30,7 +30,6 @@ import argparse
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 
 from tests.e2e.typed_accents import check_typed_accents
@@ -70,16 +69,7 @@ def run_program(session, folder, x_display, actions, wine=None, root=None,
         close(session, window, env)
         return program.wait(timeout=15)
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-        errors.seek(0)
-        text = errors.read().decode(errors="replace")
-        errors.close()
-        sys.stderr.write(text)
-        report = sanitizer_report.first_report(text)
-        if report:
-            fail("the sanitizers found a fault in kesp (its report above): %s" % report)
+        sanitizer_report.end_program(program, errors, "kesp")
 
 
 def main():

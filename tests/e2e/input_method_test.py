@@ -101,18 +101,8 @@ def run_in_session(session, x, command, title, keys):
         output.seek(0)
         return status, output.read().decode("utf-8", "replace")
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-        errors.seek(0)
-        text = errors.read().decode(errors="replace")
-        sys.stderr.write(text)
-        report = sanitizer_report.first_report(text)
-        if report:
-            fail("the sanitizers found a fault in %s (its report above): %s"
-                 % (os.path.basename(command[0]), report))
         output.close()
-        errors.close()
+        sanitizer_report.end_program(program, errors, os.path.basename(command[0]))
 
 
 def make_program_folder(typed_line, kesp):

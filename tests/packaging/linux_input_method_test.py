@@ -25,6 +25,7 @@ import tarfile
 import tempfile
 
 from tests.support.failures import check, end_on_failures
+from tests.support.input_methods import BUS_CONFIG
 from tests.support.x_and_wine import display_environment, private_display
 from tests.support.x_session import Session
 
@@ -45,18 +46,6 @@ CASES = [
     ("uim", True, [IBUS, COMPOSE]),
 ]
 MODULES = (COMPOSE, IBUS)
-
-# A session bus that starts no service on demand (no folder of services).
-BUS_CONFIG = """<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=%s</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
 
 
 @contextlib.contextmanager
