@@ -1,0 +1,56 @@
+# The guide's paragraph on the static Qt inside the program (the releases'
+# Qts, built by scripts/qt-cache.sh): its version and licence, the Debian
+# source it was built from and the fixes of Debian's made in it, as the Qt's
+# folder lists them in sovrell-qt-source.txt (a Qt whose folder has no such
+# list has none of the fixes). The line of the guide's text GUIDE_VARIABLE
+# that holds MARKER@SOVRELL_QT_NOTICE@ becomes that paragraph, wrapped at 76
+# columns as the guide is, each line beginning with MARKER, so that its lines
+# are kept or dropped, and end, as the guide's own.
+function(sovrell_guide_qt_notice guide_variable marker)
+  if(DEFINED QT6_INSTALL_PREFIX)
+    set(prefix "${QT6_INSTALL_PREFIX}")
+  else()
+    get_filename_component(prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+  endif()
+  set(listing "${prefix}/sovrell-qt-source.txt")
+  set(fixes "")
+  if(EXISTS "${listing}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${listing}")
+    file(STRINGS "${listing}" lines)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^source qt6-base ([^ ]+) ([^ ]+)$")
+        set(source "${CMAKE_MATCH_1}")
+      elseif(line MATCHES "^fix (CVE-[0-9]+-[0-9]+)$")
+        list(APPEND fixes "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+  endif()
+
+  set(notice "The program has Qt ${Qt6_VERSION} linked in (Qt is free software under the GNU Lesser General Public License, version 3),")
+  if(NOT DEFINED source)
+    string(APPEND notice " built from Qt's own source as Debian's qt6-base carries it, without Debian's fixes.")
+  elseif(fixes STREQUAL "")
+    string(APPEND notice " built from Debian's qt6-base ${source} source, in which Debian names no fix.")
+  else()
+    list(JOIN fixes ", " fixes_text)
+    string(APPEND notice " built from Debian's qt6-base ${source} source with the fixes that Debian made in it: ${fixes_text}.")
+  endif()
+
+  string(REPLACE " " ";" words "${notice}")
+  set(wrapped "")
+  set(line "")
+  foreach(word IN LISTS words)
+    string(LENGTH "${line} ${word}" length)
+    if(line STREQUAL "")
+      set(line "${word}")
+    elseif(length GREATER 76)
+      string(APPEND wrapped "${line}\n${marker}")
+      set(line "${word}")
+    else()
+      string(APPEND line " ${word}")
+    endif()
+  endforeach()
+  string(APPEND wrapped "${line}")
+  string(REPLACE "${marker}@SOVRELL_QT_NOTICE@" "${marker}${wrapped}" guide "${${guide_variable}}")
+  set(${guide_variable} "${guide}" PARENT_SCOPE)
+endfunction()
