@@ -35,14 +35,15 @@ release_packages=(
 # python3-xlib for the session tests, the input methods that the typing test
 # starts on a session bus of its own (IBus and Fcitx 5 with Qt 6's module, both
 # with the Anthy engine), the release-folder checks (GLib's launcher among
-# them), and the locales that the window's tests use (below).
+# them), the locales that the window's tests use (below), and patch, which
+# makes Debian's fixes in Qt's source for the Windows Qt (and is tested here).
 dev_packages=(
   libgtest-dev
   clang-format shellcheck pyflakes3
   xvfb xauth python3-xlib
   dbus-daemon ibus ibus-anthy fcitx5 fcitx5-anthy fcitx5-frontend-qt6
   appstream desktop-file-utils libglib2.0-bin
-  locales
+  locales patch
 )
 
 # Testing further: Google Benchmark, clang for the fuzzers, MinGW-w64 and Wine

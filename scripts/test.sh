@@ -113,23 +113,33 @@ fi
 # that is mostly one long build, so it runs in the background, at a lower
 # priority, beside the stages below (which leave a core idle at times: under
 # Wine, on the virtual display, while fuzzing), and is waited for before the
-# Linux release. When the run fails or is stopped, its trap ends every
+# Linux release (the root it is built against is made there even where the
+# Qt is unpacked, not built). The Debian 13 root of the debian13 stage is made
+# there too, after them. When the run fails or is stopped, its trap ends every
 # process of the job (the build and each step it started), which its
 # environment marks; the job stays in the run's process group, so that a
 # password that sudo asks for there can still be typed. Each Qt and root
 # folder is locked while it is put together, so that another run waits for it
 # rather than building into it too.
-if wanted linux-release reproducible; then
+if wanted linux-release reproducible debian13; then
   linux_log=$(mktemp "${TMPDIR:-/tmp}/sovrell-linux-prerequisites.XXXXXX")
   linux_job_mark=linux-$$-$RANDOM
   try_suites=()
   fact_array try_suites LINUX_TRY_SUITES
+  build_suite=$(fact LINUX_BUILD_SUITE)
+  dev_root_suite=$(fact DEV_ROOT_SUITE)
   {
     export SOVRELL_RUN_JOB=$linux_job_mark
-    scripts/build-qt-linux.sh &&
+    if wanted linux-release reproducible; then
+      scripts/build-qt-linux.sh || exit
+      scripts/make-debian-root.sh linux-build "$build_suite" || exit
       for suite in "${try_suites[@]}"; do
         scripts/make-debian-root.sh linux-desktop "$suite" || exit
       done
+    fi
+    if wanted debian13; then
+      scripts/make-debian-root.sh linux-dev "$dev_root_suite" || exit
+    fi
   } >"$linux_log" 2>&1 &
   linux_prerequisites=$!
   # shellcheck disable=SC2064 # the job and the log of this run
@@ -171,10 +181,10 @@ if wanted windows-release; then
   scripts/check-windows-release.sh
 fi
 
-if wanted linux-release reproducible; then
+if wanted linux-release reproducible debian13; then
   if ! wait "$linux_prerequisites"; then
     cat "$linux_log" >&2
-    echo "linux-release: the static Qt or a Debian root could not be made (above)" >&2
+    echo "test: the static Qt or a Debian root could not be made (above)" >&2
     exit 1
   fi
   tail -n 3 "$linux_log"
