@@ -34,21 +34,26 @@ source scripts/facts.sh
 # shellcheck disable=SC1091 # checked on its own
 source scripts/qt-cache.sh
 
-# The host's Qt tools build Qt's own code and the program's: they must be of
-# the Qt built.
-qt_version=$(fact QT_VERSION)
-host_qt=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null || echo none)
-if [[ $host_qt != "$qt_version"+* ]]; then
-  echo "The Windows build runs this computer's Qt tools (moc, rcc, uic), which must be Qt" \
-       "$qt_version (Debian 12's); this computer's Qt is $host_qt." >&2
-  exit 1
-fi
+# Before Qt is built from source: the host's Qt tools build Qt's own code
+# (and then the program's), so they must be of the Qt built; then Debian's
+# fixes.
+prepare_windows_qt() {
+  local qt_version host_qt
+  qt_version=$(fact QT_VERSION)
+  host_qt=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null || echo none)
+  if [[ $host_qt != "$qt_version"+* ]]; then
+    echo "The Windows build runs this computer's Qt tools (moc, rcc, uic), which must be Qt" \
+         "$qt_version (Debian 12's); this computer's Qt is $host_qt." >&2
+    exit 1
+  fi
+  apply_debian_fixes "$1"
+}
 
 build_qt --name "Qt for Windows" \
   --options "$project/cmake/qt-shared-options.txt" \
   --options "$project/cmake/qt-windows-options.txt" \
   --key-extra "source qt6-base $(fact QT_SOURCE_VERSION) $(fact QT_SOURCE_SUITE) with Debian's fixes" \
-  --prepare apply_debian_fixes \
+  --prepare prepare_windows_qt \
   --folder-name "qt-$(fact QT_VERSION)-mingw-w64-static-KEY" \
   --variables SOVRELL_QT_WINDOWS \
   --pack-name qt6-mingw-static \
