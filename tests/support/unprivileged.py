@@ -2,9 +2,8 @@
 drop to (tests/support/UnprivilegedChild.h): run as root (as in CI), a program
 runs as the user and group 65534 ("nobody"), which every Debian system has,
 with no supplementary group; run as anyone else, it keeps that user. A folder
-the program writes in is handed over to that user first. (The script
-wine_unprivileged.py, run by path and not as a module of the clone, does the
-same for a Windows program under Wine.)"""
+the program writes in is handed over to that user first. The same user runs
+a Windows program under Wine (wine_unprivileged.py)."""
 import os
 
 UNPRIVILEGED_ID = 65534

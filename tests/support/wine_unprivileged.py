@@ -21,21 +21,10 @@ import subprocess
 import sys
 import tempfile
 
-UNPRIVILEGED_ID = 65534
-
-
-def become_unprivileged():
-    os.setgroups([])
-    os.setgid(UNPRIVILEGED_ID)
-    os.setuid(UNPRIVILEGED_ID)
-
-
-def hand_over(folder):
-    os.chown(folder, UNPRIVILEGED_ID, UNPRIVILEGED_ID)
-    for root, folders, files in os.walk(folder):
-        for name in folders + files:
-            os.chown(os.path.join(root, name), UNPRIVILEGED_ID, UNPRIVILEGED_ID,
-                     follow_symlinks=False)
+# Run by path, not as a module: the clone's root, two folders up, holds the
+# user it becomes (tests/support/unprivileged.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from tests.support.unprivileged import become_unprivileged, hand_over  # noqa: E402
 
 
 def main():
