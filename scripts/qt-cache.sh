@@ -20,8 +20,8 @@
 #   --minutes N          about how long building takes on 2 idle cores
 #   --file FILE          a file that a whole Qt folder holds (repeated)
 #   --configure ARG      one more argument for Qt's configure (repeated)
-#   --prepare FUNCTION   run with Qt's source folder before configuring
-#                        (apply_debian_fixes, patch_qt_source)
+#   --prepare FUNCTION   run with Qt's source folder before configuring (it
+#                        may call apply_debian_fixes and patch_qt_source)
 #
 # and the script's own arguments:
 #   (none) or ARCHIVE    the Qt into its folder: already there, unpacked from
@@ -34,9 +34,10 @@
 # options (and the extra text) it was built with: a folder or archive whose
 # options differ is never used. Its sovrell-qt-source.txt names the Debian
 # source it was built from ("source qt6-base VERSION SUITE") and the fixes of
-# Debian's made in it ("fix CVE-..."), which the releases' guides list. The key is a hash of that stamp, in which the
-# options stand sorted (qt_stamp_form): a line moved within its file or to
-# another one builds nothing again.
+# Debian's made in it ("fix CVE-..."), which the releases' guides list. The
+# key is a hash of that stamp, in which the options stand sorted
+# (qt_stamp_form): a line moved within its file or to another one builds
+# nothing again.
 
 # shellcheck disable=SC1091 # checked on its own
 source "$(dirname "${BASH_SOURCE[0]}")/cache-folder.sh"
