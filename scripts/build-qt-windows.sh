@@ -7,9 +7,10 @@
 # package (QT_SOURCE_VERSION of QT_SOURCE_SUITE) with Debian's fixes made in
 # it (the patches named after a CVE), configured with the options in
 # cmake/qt-shared-options.txt and cmake/qt-windows-options.txt. The cross
-# build, and the Windows build of the program after it, run the host's Qt
-# tools (moc, rcc, uic), which must be of that version. Does nothing when the
-# folder already holds it.
+# build, and the Windows build of the program after it, run Qt tools of that
+# version on this computer (moc, rcc, uic), which
+# scripts/build-qt-host-tools.sh puts in place first. Does nothing more when
+# the folder already holds the Qt.
 # Building takes about 20 minutes on 2 idle cores.
 #
 #   scripts/build-qt-windows.sh [ARCHIVE]
@@ -34,26 +35,20 @@ source scripts/facts.sh
 # shellcheck disable=SC1091 # checked on its own
 source scripts/qt-cache.sh
 
-# Before Qt is built from source: the host's Qt tools build Qt's own code
-# (and then the program's), so they must be of the Qt built; then Debian's
-# fixes.
-prepare_windows_qt() {
-  local qt_version host_qt
-  qt_version=$(fact QT_VERSION)
-  host_qt=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null || echo none)
-  if [[ $host_qt != "$qt_version"+* ]]; then
-    echo "The Windows build runs this computer's Qt tools (moc, rcc, uic), which must be Qt" \
-         "$qt_version (Debian 12's); this computer's Qt is $host_qt." >&2
-    exit 1
-  fi
-  apply_debian_fixes "$1"
-}
+# The Qt tools for this computer, of the Qt built (scripts/build-qt-host-tools.sh):
+# the Windows build of the program runs them too, so they are put in place
+# even where the Qt is there already.
+host_path=() # QT_HOST_PATH, then QT_HOST_PATH_CMAKE_DIR
+case ${1:-} in
+  --folder | --pack) host_path=(/usr /usr/lib/cmake) ;; # not used: nothing is built
+  *) mapfile -t host_path < <(scripts/build-qt-host-tools.sh) && ((${#host_path[@]} == 2)) || exit 1 ;;
+esac
 
 build_qt --name "Qt for Windows" \
   --options "$project/cmake/qt-shared-options.txt" \
   --options "$project/cmake/qt-windows-options.txt" \
   --key-extra "source qt6-base $(fact QT_SOURCE_VERSION) $(fact QT_SOURCE_SUITE) with Debian's fixes" \
-  --prepare prepare_windows_qt \
+  --prepare apply_debian_fixes \
   --folder-name "qt-$(fact QT_VERSION)-mingw-w64-static-KEY" \
   --variables SOVRELL_QT_WINDOWS \
   --pack-name qt6-mingw-static \
@@ -61,6 +56,6 @@ build_qt --name "Qt for Windows" \
   --minutes 20 \
   --file lib/cmake/Qt6/qt.toolchain.cmake --file lib/libQt6Widgets.a --file lib/libQt6Test.a \
   --file plugins/platforms/libqwindows.a --file plugins/styles/libqwindowsvistastyle.a \
-  --configure -DQT_HOST_PATH=/usr \
-  --configure -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  --configure "-DQT_HOST_PATH=${host_path[0]}" \
+  --configure "-DQT_HOST_PATH_CMAKE_DIR=${host_path[1]}" \
   -- "$@"

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# Sourced by scripts/build-qt-windows.sh and scripts/build-qt-linux.sh: the
-# steps that put a static Qt into a cache folder outside the clone, for
-# either system. Each script gives only its settings:
+# Sourced by scripts/build-qt-windows.sh, scripts/build-qt-linux.sh and
+# scripts/build-qt-host-tools.sh: the steps that put a static Qt (or the Qt
+# tools that build for Windows) into a cache folder outside the clone. Each
+# script gives only its settings:
 #
 #   build_qt SETTING... -- ARGUMENT...
 #
@@ -16,7 +17,8 @@
 #   --variables PREFIX   PREFIX_DIR names another folder, PREFIX_ARCHIVE an
 #                        archive to unpack, PREFIX_WORK a kept work folder
 #   --pack-name NAME     the one folder's name in an archive that --pack writes
-#   --toolchain FILE     the CMake toolchain that Qt is built with
+#   --toolchain FILE     the CMake toolchain that Qt is built with (none: the
+#                        host's compiler, for this computer)
 #   --minutes N          about how long building takes on 2 idle cores
 #   --file FILE          a file that a whole Qt folder holds (repeated)
 #   --configure ARG      one more argument for Qt's configure (repeated)
@@ -163,8 +165,10 @@ build_qt() {
   # cache would keep where this list is silent: configure afresh (the objects
   # stay, and only what the options change is built again).
   rm -f "$work/build/CMakeCache.txt"
-  cmake -S "$source_dir" -B "$work/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$staging" \
+  if [ -n "$toolchain" ]; then
+    configure_extra=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" "${configure_extra[@]}")
+  fi
+  cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_INSTALL_PREFIX="$staging" \
     "${configure_extra[@]}" "${qt_options[@]}"
 
   echo "$name: building (about $minutes minutes on 2 idle cores)"

@@ -4,7 +4,8 @@ set twice, in one file or in two (the later line would silently win). Then
 which cached Qt it takes for a set of options: the key and the stamp do not
 depend on the order of the lines or on the file that holds one, and any
 other difference makes the Qt another. Last, both Qt scripts with the
-project's own files, which must read them without a stop.
+project's own files, which must read them without a stop, and where the Qt
+tools that build for Windows are taken from.
 
 Usage (from the clone's root):
     python3 -m tests.tools.qt_options_test
@@ -80,6 +81,46 @@ def check_project_files():
                                   env=env, capture_output=True, text=True)
         check(done.returncode == 1 and done.stderr.startswith("No Qt for "),
               "build-qt-%s.sh --folder: %r (exit %d)" % (system, done.stderr.strip(), done.returncode))
+
+
+# (case, what dpkg-query says of the host's qt6-base-dev, or None for no
+# package, the host's tools taken)
+HOST_TOOLS_CASES = [
+    ("the host's Qt is the Windows Qt's version", "{QT_VERSION}+dfsg-10", True),
+    ("the host's Qt is newer", "6.8.2+dfsg-9+deb13u2", False),
+    ("a version that only begins alike", "{QT_VERSION}1+dfsg-1", False),
+    ("no Qt on the host", None, False),
+]
+
+
+def check_host_tools_choice():
+    """The Qt tools that build for Windows are the host's own (in /usr) only
+    where the host's Qt is the version built for Windows; elsewhere they are
+    the script's own build, which --folder reports missing, naming the
+    script to run, without building it."""
+    version = facts.fact("QT_VERSION")
+    for case, host_qt, host_taken in HOST_TOOLS_CASES:
+        with tempfile.TemporaryDirectory() as folder:
+            fake = os.path.join(folder, "dpkg-query")
+            with open(fake, "w", encoding="utf-8") as file:
+                file.write("#!/bin/sh\n" + ("echo '%s'\n" % host_qt.format(QT_VERSION=version)
+                                            if host_qt else "exit 1\n"))
+            os.chmod(fake, 0o755)
+            env = dict(os.environ, PATH=folder + os.pathsep + os.environ["PATH"],
+                       XDG_CACHE_HOME=os.path.join(folder, "cache"))
+            env.pop("SOVRELL_QT_HOST_TOOLS_DIR", None)
+            done = subprocess.run(["scripts/build-qt-host-tools.sh", "--folder"], cwd=facts.ROOT,
+                                  env=env, capture_output=True, text=True)
+        lines = done.stdout.splitlines()
+        if host_taken:
+            check(done.returncode == 0 and len(lines) == 2 and lines[0] == "/usr"
+                  and os.path.isfile(os.path.join(lines[1], "Qt6HostInfo", "Qt6HostInfoConfig.cmake")),
+                  "%s: %r (exit %d, %s)" % (case, done.stdout, done.returncode, done.stderr.strip()))
+        else:
+            check(done.returncode == 1 and done.stdout == ""
+                  and "run scripts/build-qt-host-tools.sh" in done.stderr
+                  and "qt-%s-host-tools-" % version in done.stderr,
+                  "%s: %r (exit %d, %s)" % (case, done.stdout, done.returncode, done.stderr.strip()))
 
 
 # A stamp written in the files' order (the way every stamp was written
@@ -158,6 +199,7 @@ def main():
     check_cases()
     check_cached_qt_taken()
     check_project_files()
+    check_host_tools_choice()
     end_on_failures()
     print("qt options: read in order, an option set twice stops, a Qt taken by its options alone")
 
