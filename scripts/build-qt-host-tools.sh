@@ -8,7 +8,7 @@
 # Qt 6.8) they are built once from the Windows Qt's source, with Debian's
 # fixes (scripts/fetch-qt-source.sh), with the options of
 # cmake/qt-shared-options.txt and cmake/qt-host-tools-options.txt, into a
-# cache folder: about 20 minutes on 2 idle cores.
+# cache folder: about 10 minutes on 2 idle cores.
 #
 #   scripts/build-qt-host-tools.sh           the tools, built when missing
 #   scripts/build-qt-host-tools.sh --folder  only where they are; fails, saying
@@ -50,7 +50,7 @@ folder=$(build_qt --name "Qt $qt_version's tools for this computer" \
   --prepare apply_debian_fixes \
   --folder-name "qt-$qt_version-host-tools-KEY" \
   --variables SOVRELL_QT_HOST_TOOLS \
-  --minutes 20 \
+  --minutes 10 \
   --file libexec/moc --file libexec/rcc --file libexec/uic \
   --file lib/cmake/Qt6HostInfo/Qt6HostInfoConfig.cmake \
   --file lib/cmake/Qt6CoreTools/Qt6CoreToolsConfig.cmake \
