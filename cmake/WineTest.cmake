@@ -1,7 +1,10 @@
 # A test that runs a Windows program under Wine:
 #   sovrell_wine_test(<name> COMMAND <command>... [ENVIRONMENT <var=value>...] [TIMEOUT <seconds>])
 # Wine's tests share one Wine prefix, in Wine's environment (both in
-# cmake/facts.txt), so they run one at a time.
+# cmake/facts.txt), so they run one at a time. TMPDIR is left out of it:
+# Debian 13's Wine (10.0) aborts as it starts whenever TMPDIR is set
+# ("free(): invalid pointer"), and its Windows programs take their temporary
+# folder from the prefix anyway.
 function(sovrell_wine_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "COMMAND;ENVIRONMENT")
   add_test(NAME ${name} COMMAND ${arg_COMMAND})
@@ -11,5 +14,6 @@ function(sovrell_wine_test name)
   endif()
   sovrell_fact_list(wine_environment WINE_ENVIRONMENT)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "WINEPREFIX=${PROJECT_SOURCE_DIR}/${SOVRELL_WINE_PREFIX};${wine_environment};${arg_ENVIRONMENT}")
+    "WINEPREFIX=${PROJECT_SOURCE_DIR}/${SOVRELL_WINE_PREFIX};${wine_environment};${arg_ENVIRONMENT}"
+    ENVIRONMENT_MODIFICATION "TMPDIR=unset:")
 endfunction()

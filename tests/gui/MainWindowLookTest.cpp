@@ -512,6 +512,16 @@ class MainWindowLookTest : public QObject {
             PasteText(form.SpinEdit1, QStringLiteral("100"));
             return form;
         };
+        // Wine 10 draws the corners of the themed frames otherwise after the
+        // first change of palette that a window lives through, and so for as
+        // long as the program runs (Wine 8 does not): one such change first,
+        // so that the light window below is drawn as it is drawn again.
+        {
+            WindowFixture window;
+            startCalculating(window);
+            SetSystemPalette(palette);
+            SetSystemPalette(light);
+        }
         SetSystemPalette(palette);
         {
             WindowFixture window;

@@ -37,6 +37,7 @@ def main():
     # Wine's environment (cmake/facts.txt) is the test's, which
     # cmake/WineTest.cmake sets.
     env = dict(os.environ)
+    env.pop("TMPDIR", None)  # which Debian 13's Wine aborts on (cmake/WineTest.cmake)
     if os.geteuid() != 0:
         return subprocess.run([options.wine, options.program, *options.arguments],
                               env=env).returncode
@@ -48,7 +49,7 @@ def main():
         os.chmod(program, 0o755)
         hand_over(home)
         env.update(HOME=home, WINEPREFIX=os.path.join(home, "wineprefix"),
-                   USER="nobody", LOGNAME="nobody", TMPDIR=home)
+                   USER="nobody", LOGNAME="nobody")
         env.pop("XDG_RUNTIME_DIR", None)
         result = subprocess.run([options.wine, program, *options.arguments], env=env, cwd=home,
                                 preexec_fn=become_unprivileged)

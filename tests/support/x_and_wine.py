@@ -50,10 +50,12 @@ def wine_environment(display, prefix=None, **variables):
     """The environment for a Windows program under Wine on the display: Wine's
     (cmake/facts.txt) where the caller's environment does not say otherwise,
     and the prefix given (else the one the environment names, else Wine's
-    own)."""
+    own). Without TMPDIR, which Debian 13's Wine 10.0 aborts on as it starts
+    (cmake/WineTest.cmake)."""
     env = display_environment(display, **variables)
     for name, value in wine_variables().items():
         env.setdefault(name, value)
+    env.pop("TMPDIR", None)
     if prefix is not None:
         env["WINEPREFIX"] = os.path.abspath(prefix)
     if env.get("WINEPREFIX"):
