@@ -4,15 +4,8 @@
 # options), and the Qt tools of that version that run here (moc, rcc, uic),
 # wherever scripts/build-qt-host-tools.sh says they are: not the folder that
 # the Qt was built with, which may be another computer's.
-execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../scripts/build-qt-host-tools.sh" --folder
-                OUTPUT_VARIABLE sovrell_qt_host OUTPUT_STRIP_TRAILING_WHITESPACE
-                ERROR_VARIABLE sovrell_qt_host_error ERROR_STRIP_TRAILING_WHITESPACE
-                RESULT_VARIABLE sovrell_qt_host_result)
-if(NOT sovrell_qt_host_result EQUAL 0)
-  message(FATAL_ERROR "${sovrell_qt_host_error}")
-endif()
-string(REPLACE "\n" ";" sovrell_qt_host "${sovrell_qt_host}")
+include("${CMAKE_CURRENT_LIST_DIR}/StaticQtToolchain.cmake")
+sovrell_ask_qt_script(sovrell_qt_host build-qt-host-tools.sh)
 list(GET sovrell_qt_host 0 QT_HOST_PATH)
 list(GET sovrell_qt_host 1 QT_HOST_PATH_CMAKE_DIR)
-include("${CMAKE_CURRENT_LIST_DIR}/StaticQtToolchain.cmake")
 sovrell_static_qt_toolchain(build-qt-windows.sh toolchain-mingw-w64.cmake)
