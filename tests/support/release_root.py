@@ -88,6 +88,23 @@ def base_gconv(root, folder):
              " from CP1252" % ", ".join(BASE_CONVERTERS))
 
 
+def with_this_user(root, work, name):
+    """A copy, in work, of the root's /etc/NAME (passwd or group) that also
+    names the user and group that run the program there (player), unless
+    it does already: the session bus refuses to start for a user that the
+    system does not know, which any user but root is in a Debian root."""
+    with open(os.path.join(root, "etc", name)) as accounts:
+        lines = accounts.read().splitlines()
+    number = os.getuid() if name == "passwd" else os.getgid()
+    if not any(line.split(":")[2:3] == [str(number)] for line in lines):
+        lines.append("player:x:%d:%d::/home/player:/bin/sh" % (number, os.getgid())
+                     if name == "passwd" else "player:x:%d:" % number)
+    copy = os.path.join(work, name)
+    with open(copy, "w") as accounts:
+        accounts.write("\n".join(lines) + "\n")
+    return copy
+
+
 class ReleaseRoot:
     def __init__(self, root, work, base_converters=False):
         if not os.path.isfile(os.path.join(root, "etc", "debian_version")):
@@ -107,6 +124,7 @@ class ReleaseRoot:
         self.machine_id = os.path.join(work, "machine-id")
         with open(self.machine_id, "w") as machine_id:
             machine_id.write(os.urandom(16).hex() + "\n")
+        self.accounts = {name: with_this_user(root, work, name) for name in ("passwd", "group")}
 
     def unpack(self, archive):
         """Unpacks the archive into the user's home folder; returns the one
@@ -136,6 +154,8 @@ class ReleaseRoot:
             "--bind", "/tmp/.X11-unix", "/tmp/.X11-unix",
             "--bind", self.run, "/run/sovrell", "--bind", self.home, "/home/player",
             "--tmpfs", "/var/lib/dbus", "--ro-bind", self.machine_id, "/var/lib/dbus/machine-id",
+            "--ro-bind", self.accounts["passwd"], "/etc/passwd",
+            "--ro-bind", self.accounts["group"], "/etc/group",
             *(["--ro-bind", self.gconv, GCONV] if self.gconv else []),
             "--unshare-pid", "--die-with-parent", "--clearenv",
             "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME", "/home/player",
