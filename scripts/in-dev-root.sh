@@ -46,11 +46,24 @@ done
 # mmdebstrap leaves it; D-Bus's library, which Qt's input method modules use,
 # refuses to run without one: each command gets a fresh one.
 machine_id=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+# The user who runs the command, named in the root's accounts where they do
+# not know it (a Debian root knows only its system's users): the session bus
+# and IBus, which the tests start, refuse to start for a user the system does
+# not know.
+passwd=$(<"$root/etc/passwd")
+group=$(<"$root/etc/group")
+if ! cut -d: -f3 <<<"$passwd" | grep -qx "$(id -u)"; then
+  passwd+=$'\n'"$(id -un):x:$(id -u):$(id -g)::/tmp/home:/bin/sh"
+fi
+if ! cut -d: -f3 <<<"$group" | grep -qx "$(id -g)"; then
+  group+=$'\n'"$(id -gn):x:$(id -g):"
+fi
 exec bwrap "${system[@]}" --dev /dev --proc /proc \
   --tmpfs /tmp --dir /tmp/home --tmpfs /run --tmpfs /var/tmp \
   --perms 0444 --ro-bind-data 3 /etc/machine-id \
+  --perms 0444 --ro-bind-data 4 /etc/passwd --perms 0444 --ro-bind-data 5 /etc/group \
   --bind "$clone" "$clone" --bind "$build" "$clone/build" \
   --unshare-pid --die-with-parent --clearenv \
   --setenv PATH /usr/sbin:/usr/bin:/sbin:/bin --setenv HOME /tmp/home \
   --setenv LANG C.UTF-8 --setenv TERM "${TERM:-dumb}" \
-  --chdir "$clone" "$@" 3<<<"$machine_id"
+  --chdir "$clone" "$@" 3<<<"$machine_id" 4<<<"$passwd" 5<<<"$group"
