@@ -37,7 +37,6 @@ def main():
     # Wine's environment (cmake/facts.txt) is the test's, which
     # cmake/WineTest.cmake sets.
     env = dict(os.environ)
-    env.pop("TMPDIR", None)  # which Debian 13's Wine aborts on (cmake/WineTest.cmake)
     if os.geteuid() != 0:
         return subprocess.run([options.wine, options.program, *options.arguments],
                               env=env).returncode
