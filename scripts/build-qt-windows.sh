@@ -6,9 +6,11 @@
 # with Debian's MinGW-w64 (POSIX threads) from Debian's own qt6-base source
 # package (QT_SOURCE_VERSION of QT_SOURCE_SUITE) with Debian's fixes made in
 # it (the patches named after a CVE), configured with the options in
-# cmake/qt-shared-options.txt and cmake/qt-windows-options.txt. The cross
-# build, and the Windows build of the program after it, run Qt tools of that
-# version on this computer (moc, rcc, uic), which
+# cmake/qt-shared-options.txt and cmake/qt-windows-options.txt. It is built
+# on the system that builds for Windows (Debian 12:
+# scripts/in-windows-build-system.sh), here or in a root of it, with that
+# system's Qt tools. The Windows build of the program here runs Qt tools of
+# that version on this computer (moc, rcc, uic), which
 # scripts/build-qt-host-tools.sh puts in place first. Does nothing more when
 # the folder already holds the Qt.
 # Building takes about 20 minutes on 2 idle cores.
@@ -36,19 +38,29 @@ source scripts/facts.sh
 source scripts/qt-cache.sh
 
 # The Qt tools for this computer, of the Qt built (scripts/build-qt-host-tools.sh):
-# the Windows build of the program runs them too, so they are put in place
+# the Windows build of the program here runs them, so they are put in place
 # even where the Qt is there already.
-host_path=() # QT_HOST_PATH, then QT_HOST_PATH_CMAKE_DIR
 case ${1:-} in
-  --folder | --pack) host_path=(/usr /usr/lib/cmake) ;; # not used: nothing is built
-  *) mapfile -t host_path < <(scripts/build-qt-host-tools.sh) && ((${#host_path[@]} == 2)) || exit 1 ;;
+  --folder | --pack) ;; # nothing is built
+  *) scripts/build-qt-host-tools.sh >/dev/null ;;
 esac
+
+# Qt is built on the system that builds for Windows, whatever computer this
+# is (scripts/in-windows-build-system.sh), and runs that system's Qt tools.
+prepare_windows_qt() {
+  local -a tools # QT_HOST_PATH, then QT_HOST_PATH_CMAKE_DIR
+  apply_debian_fixes "$1"
+  mapfile -t tools < <(scripts/in-windows-build-system.sh scripts/build-qt-host-tools.sh)
+  ((${#tools[@]} == 2)) || exit 1
+  configure_extra+=("-DQT_HOST_PATH=${tools[0]}" "-DQT_HOST_PATH_CMAKE_DIR=${tools[1]}")
+}
 
 build_qt --name "Qt for Windows" \
   --options "$project/cmake/qt-shared-options.txt" \
   --options "$project/cmake/qt-windows-options.txt" \
   --key-extra "source qt6-base $(fact QT_SOURCE_VERSION) $(fact QT_SOURCE_SUITE) with Debian's fixes" \
-  --prepare apply_debian_fixes \
+  --prepare prepare_windows_qt \
+  --builder "$project/scripts/in-windows-build-system.sh" \
   --folder-name "qt-$(fact QT_VERSION)-mingw-w64-static-KEY" \
   --variables SOVRELL_QT_WINDOWS \
   --pack-name qt6-mingw-static \
@@ -56,6 +68,4 @@ build_qt --name "Qt for Windows" \
   --minutes 20 \
   --file lib/cmake/Qt6/qt.toolchain.cmake --file lib/libQt6Widgets.a --file lib/libQt6Test.a \
   --file plugins/platforms/libqwindows.a --file plugins/styles/libqwindowsvistastyle.a \
-  --configure "-DQT_HOST_PATH=${host_path[0]}" \
-  --configure "-DQT_HOST_PATH_CMAKE_DIR=${host_path[1]}" \
   -- "$@"

@@ -26,39 +26,21 @@ if ! command -v bwrap >/dev/null; then
   exit 1
 fi
 (($# > 0)) || set -- bash
-# The root's own folders and links, read-only, on a fresh top folder where
-# the clone's path is made: the clone may lie anywhere but in the root's
-# system folders (/usr, /etc, /var, ...), which are the root's.
-system=()
-for entry in "$root"/*; do
-  name=${entry##*/}
-  case "$name" in
-    dev | proc | tmp | run | home | root | mnt | media | srv | opt) ;;
-    *) if [ -L "$entry" ]; then
-         system+=(--symlink "$(readlink "$entry")" "/$name")
-       else
-         system+=(--ro-bind "$entry" "/$name")
-       fi ;;
-  esac
-done
+# The root's own system, read-only, on a fresh top folder where the clone's
+# path is made: the clone may lie anywhere but in the root's system folders
+# (/usr, /etc, /var, ...), which are the root's.
+# shellcheck disable=SC1091 # checked on its own
+source scripts/debian-root-system.sh
+root_system_binds "$root"
 # The clone is bound read-write (a build writes into it only below build/,
 # which is the suite's own folder here). The root's machine ID is empty, as
 # mmdebstrap leaves it; D-Bus's library, which Qt's input method modules use,
-# refuses to run without one: each command gets a fresh one.
+# refuses to run without one: each command gets a fresh one. The user who
+# runs the command is named in the root's accounts, for the session bus and
+# IBus that the tests start.
 machine_id=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-# The user who runs the command, named in the root's accounts where they do
-# not know it (a Debian root knows only its system's users): the session bus
-# and IBus, which the tests start, refuse to start for a user the system does
-# not know.
-passwd=$(<"$root/etc/passwd")
-group=$(<"$root/etc/group")
-if ! cut -d: -f3 <<<"$passwd" | grep -qx "$(id -u)"; then
-  passwd+=$'\n'"$(id -un):x:$(id -u):$(id -g)::/tmp/home:/bin/sh"
-fi
-if ! cut -d: -f3 <<<"$group" | grep -qx "$(id -g)"; then
-  group+=$'\n'"$(id -gn):x:$(id -g):"
-fi
-exec bwrap "${system[@]}" --dev /dev --proc /proc \
+root_accounts "$root" /tmp/home
+exec bwrap "${root_system[@]}" --dev /dev --proc /proc \
   --tmpfs /tmp --dir /tmp/home --tmpfs /run --tmpfs /var/tmp \
   --perms 0444 --ro-bind-data 3 /etc/machine-id \
   --perms 0444 --ro-bind-data 4 /etc/passwd --perms 0444 --ro-bind-data 5 /etc/group \
@@ -66,4 +48,4 @@ exec bwrap "${system[@]}" --dev /dev --proc /proc \
   --unshare-pid --die-with-parent --clearenv \
   --setenv PATH /usr/sbin:/usr/bin:/sbin:/bin --setenv HOME /tmp/home \
   --setenv LANG C.UTF-8 --setenv TERM "${TERM:-dumb}" \
-  --chdir "$clone" "$@" 3<<<"$machine_id" 4<<<"$passwd" 5<<<"$group"
+  --chdir "$clone" "$@" 3<<<"$machine_id" 4<<<"$root_passwd" 5<<<"$root_group"

@@ -23,7 +23,11 @@
 #   --file FILE          a file that a whole Qt folder holds (repeated)
 #   --configure ARG      one more argument for Qt's configure (repeated)
 #   --prepare FUNCTION   run with Qt's source folder before configuring (it
-#                        may call apply_debian_fixes and patch_qt_source)
+#                        may call apply_debian_fixes and patch_qt_source, and
+#                        add arguments for configure to configure_extra)
+#   --builder COMMAND    runs configure, the build and the install (COMMAND
+#                        ARGUMENTS...), such as the system that builds for
+#                        Windows; none: here
 #
 # and the script's own arguments:
 #   (none) or ARCHIVE    the Qt into its folder: already there, unpacked from
@@ -47,7 +51,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/cache-folder.sh"
 build_qt() {
   local name="" key_extra="" folder_name="" variables="" pack_name=""
   local toolchain="" minutes="" prepare=""
-  local -a qt_files=() configure_extra=() options_files=()
+  local -a qt_files=() configure_extra=() options_files=() builder=()
   while [ "$1" != -- ]; do
     case $1 in
       --name) name=$2 ;;
@@ -61,6 +65,7 @@ build_qt() {
       --file) qt_files+=("$2") ;;
       --configure) configure_extra+=("$2") ;;
       --prepare) prepare=$2 ;;
+      --builder) builder=("$2") ;;
       *) echo "build_qt: no setting $1" >&2; return 2 ;;
     esac
     shift 2
@@ -168,12 +173,12 @@ build_qt() {
   if [ -n "$toolchain" ]; then
     configure_extra=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" "${configure_extra[@]}")
   fi
-  cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_INSTALL_PREFIX="$staging" \
-    "${configure_extra[@]}" "${qt_options[@]}"
+  "${builder[@]}" cmake -S "$source_dir" -B "$work/build" -G Ninja \
+    -DCMAKE_INSTALL_PREFIX="$staging" "${configure_extra[@]}" "${qt_options[@]}"
 
   echo "$name: building (about $minutes minutes on 2 idle cores)"
-  nice -n 5 cmake --build "$work/build"
-  cmake --install "$work/build" >/dev/null
+  "${builder[@]}" nice -n 5 cmake --build "$work/build"
+  "${builder[@]}" cmake --install "$work/build" >/dev/null
   if ! holds_qt "$staging"; then
     echo "The $name build did not produce every file it must hold (${qt_files[*]})"
     return 1

@@ -114,8 +114,9 @@ fi
 # priority, beside the stages below (which leave a core idle at times: under
 # Wine, on the virtual display, while fuzzing), and is waited for before the
 # Linux release (the root it is built against is made there even where the
-# Qt is unpacked, not built). The Debian 13 root of the debian13 stage is made
-# there too, after them. When the run fails or is stopped, its trap ends every
+# Qt is unpacked, not built). The Debian 12 root that the reproducible stage
+# builds a Windows zip in, and the Debian 13 root of the debian13 stage, are
+# made there too, after them. When the run fails or is stopped, its trap ends every
 # process of the job (the build and each step it started), which its
 # environment marks; the job stays in the run's process group, so that a
 # password that sudo asks for there can still be typed. Each Qt and root
@@ -136,6 +137,9 @@ if wanted linux-release reproducible debian13; then
       for suite in "${try_suites[@]}"; do
         scripts/make-debian-root.sh linux-desktop "$suite" || exit
       done
+    fi
+    if wanted reproducible; then
+      scripts/make-debian-root.sh windows-build "$(fact WINDOWS_BUILD_SUITE)" || exit
     fi
     if wanted debian13; then
       scripts/make-debian-root.sh linux-dev "$dev_root_suite" || exit
@@ -177,7 +181,7 @@ done
 # under Wine.
 if wanted windows-release; then
   echo "== windows-release"
-  cmake --workflow --preset windows-release
+  scripts/in-windows-build-system.sh cmake --workflow --preset windows-release
   scripts/check-windows-release.sh
 fi
 
