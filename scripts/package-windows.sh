@@ -7,10 +7,12 @@
 # with Debian 12's MinGW-w64, on any computer (in a Debian 12 root elsewhere:
 # scripts/in-windows-build-system.sh). The first run builds Qt for Windows
 # (about 20 minutes, see scripts/build-qt-windows.sh); later runs take it from
-# the cache.
+# the cache. The release is configured afresh, from the preset alone: its
+# build folder may hold the settings of another system's build (this
+# computer's own, or another Qt's tools).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh --test
 scripts/build-qt-windows.sh >/dev/null
-scripts/in-windows-build-system.sh cmake --workflow --preset windows-release
+scripts/in-windows-build-system.sh cmake --workflow --preset windows-release --fresh
