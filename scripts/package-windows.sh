@@ -7,12 +7,16 @@
 # with Debian 12's MinGW-w64, on any computer (in a Debian 12 root elsewhere:
 # scripts/in-windows-build-system.sh). The first run builds Qt for Windows
 # (about 20 minutes, see scripts/build-qt-windows.sh); later runs take it from
-# the cache. The release is configured afresh, from the preset alone: its
-# build folder may hold the settings of another system's build (this
-# computer's own, or another Qt's tools).
+# the cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck disable=SC1091 # checked on its own
+source scripts/facts.sh
 
 scripts/setup.sh --test
 scripts/build-qt-windows.sh >/dev/null
-scripts/in-windows-build-system.sh cmake --workflow --preset windows-release --fresh
+# Built in an empty folder: one left by an earlier build may hold the
+# objects and settings of another system's (this computer's own MinGW-w64,
+# or other Qt tools), which neither CMake nor Ninja would notice.
+rm -rf "$(fact BUILD_FOLDER PRESET=windows-release)"
+scripts/in-windows-build-system.sh cmake --workflow --preset windows-release

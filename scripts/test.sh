@@ -177,12 +177,11 @@ for preset in dev bench asan windows aarch64; do
 done
 
 # The Windows release as users get it, built once (the zip and its checksum)
-# on the system that builds for Windows, configured afresh (as
-# scripts/package-windows.sh), and checked: resources, manifest, guide,
-# checksum, sizes, and that it starts under Wine.
+# and checked: resources, manifest, guide, checksum, sizes, and that it starts
+# under Wine.
 if wanted windows-release; then
   echo "== windows-release"
-  scripts/in-windows-build-system.sh cmake --workflow --preset windows-release --fresh
+  scripts/package-windows.sh
   scripts/check-windows-release.sh
 fi
 
