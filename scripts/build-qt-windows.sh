@@ -8,7 +8,7 @@
 # it (the patches named after a CVE), configured with the options in
 # cmake/qt-shared-options.txt and cmake/qt-windows-options.txt. It is built
 # on the system that builds for Windows (Debian 12:
-# scripts/in-windows-build-system.sh), here or in a root of it, with that
+# scripts/in-build-system.sh), here or in a root of it, with that
 # system's Qt tools. The Windows build of the program here runs Qt tools of
 # that version on this computer (moc, rcc, uic), which
 # scripts/build-qt-host-tools.sh puts in place first. Does nothing more when
@@ -46,11 +46,11 @@ case ${1:-} in
 esac
 
 # Qt is built on the system that builds for Windows, whatever computer this
-# is (scripts/in-windows-build-system.sh), and runs that system's Qt tools.
+# is (scripts/in-build-system.sh), and runs that system's Qt tools.
 prepare_windows_qt() {
   local -a tools # QT_HOST_PATH, then QT_HOST_PATH_CMAKE_DIR
   apply_debian_fixes "$1"
-  mapfile -t tools < <(scripts/in-windows-build-system.sh scripts/build-qt-host-tools.sh)
+  mapfile -t tools < <(scripts/in-build-system.sh scripts/build-qt-host-tools.sh)
   ((${#tools[@]} == 2)) || exit 1
   configure_extra+=("-DQT_HOST_PATH=${tools[0]}" "-DQT_HOST_PATH_CMAKE_DIR=${tools[1]}")
 }
@@ -60,7 +60,7 @@ build_qt --name "Qt for Windows" \
   --options "$project/cmake/qt-windows-options.txt" \
   --key-extra "source qt6-base $(fact QT_SOURCE_VERSION) $(fact QT_SOURCE_SUITE) with Debian's fixes" \
   --prepare prepare_windows_qt \
-  --builder "$project/scripts/in-windows-build-system.sh" \
+  --builder "$project/scripts/in-build-system.sh" \
   --folder-name "qt-$(fact QT_VERSION)-mingw-w64-static-KEY" \
   --variables SOVRELL_QT_WINDOWS \
   --pack-name qt6-mingw-static \

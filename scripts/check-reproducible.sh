@@ -4,9 +4,9 @@
 # (scripts/package-linux.sh) twice, from two clones of the current commit
 # in two folders of different names, one after the other, and compares the
 # archives, their checksum files and the programs byte for byte. The second
-# Windows zip is built in the Debian 12 root that computers of other suites
-# build it in (scripts/in-windows-build-system.sh), even here: that root and a
-# Debian 12 computer must make the same zip. Changes not
+# pair is built in the Debian 12 root that computers of other suites build
+# them in (scripts/in-build-system.sh), even here: that root and a Debian 12
+# computer must make the same archives. Changes not
 # committed are not part of it. Takes about 5 minutes on 2 idle cores; the Qt
 # for Windows must be in its cache folder (scripts/build-qt-windows.sh), and
 # the Qt for Linux and its Debian 11 root in theirs (scripts/package-linux.sh).
@@ -27,21 +27,21 @@ windows_files=("$windows_zip" "$windows_zip.sha256"
 linux_archive=$(release_archive linux)
 linux_files=("$linux_archive" "$linux_archive.sha256" "$(fact BUILD_FOLDER PRESET=linux-release)/bin/kesp")
 
-# build_in FOLDER [SYSTEM]: SYSTEM is the Windows build's system
-# (SOVRELL_WINDOWS_BUILD_SYSTEM), by default as this run was given it.
+# build_in FOLDER [SYSTEM]: SYSTEM is the builds' system
+# (SOVRELL_BUILD_SYSTEM), by default as this run was given it.
 build_in() {
-  local folder=$1 system=${2:-${SOVRELL_WINDOWS_BUILD_SYSTEM:-}}
+  local folder=$1 system=${2:-${SOVRELL_BUILD_SYSTEM:-}}
   git clone --quiet --no-checkout "$PWD" "$folder"
   git -C "$folder" checkout --quiet --detach "$commit"
   (
     cd "$folder"
     if [ "$which" != linux ]; then
-      SOVRELL_WINDOWS_BUILD_SYSTEM=$system scripts/in-windows-build-system.sh \
+      SOVRELL_BUILD_SYSTEM=$system scripts/in-build-system.sh \
         cmake --workflow --preset windows-release >"$folder.windows.log" 2>&1 ||
         { cat "$folder.windows.log" >&2; exit 1; }
     fi
     if [ "$which" != windows ]; then
-      scripts/package-linux.sh >"$folder.linux.log" 2>&1 ||
+      SOVRELL_BUILD_SYSTEM=$system scripts/package-linux.sh >"$folder.linux.log" 2>&1 ||
         { cat "$folder.linux.log" >&2; exit 1; }
     fi
   )
@@ -50,7 +50,7 @@ build_in() {
 start=$SECONDS
 echo "Reproducible: building $commit in $work/first"
 build_in "$work/first"
-echo "Reproducible: building it again in $work/second-clone (Windows: in the Debian 12 root)"
+echo "Reproducible: building it again in $work/second-clone (in the Debian 12 root)"
 build_in "$work/second-clone" root
 
 files=()

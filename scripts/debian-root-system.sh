@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by scripts/in-dev-root.sh and scripts/in-windows-build-system.sh:
+# Sourced by scripts/in-dev-root.sh and scripts/in-build-system.sh:
 # what a command run with Bubblewrap in a Debian root (made by
 # scripts/make-debian-root.sh) takes from that root.
 

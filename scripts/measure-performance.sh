@@ -14,9 +14,10 @@ python=$(fact PYTHON)
 scripts/setup.sh --test
 if [ "${1:-}" = "--windows" ]; then
   scripts/build-qt-windows.sh >/dev/null
-  cmake --preset windows-bench
-  cmake --build --preset windows-bench --target kesp startup_probe_sovrell startup_probe_label \
-    startup_probe_plain
+  # Built as the release is, on the system that builds for Windows.
+  scripts/in-build-system.sh cmake --preset windows-bench
+  scripts/in-build-system.sh cmake --build --preset windows-bench --target kesp \
+    startup_probe_sovrell startup_probe_label startup_probe_plain
   folder=$(fact BUILD_FOLDER PRESET=windows-bench)
   "$python" -m bench.measure_startup "$folder" "${2:-15}" --wine
   program=$folder/bin/kesp.exe

@@ -7,7 +7,9 @@
 # entry's installer. kesp is built with
 # Debian 11's compiler against Debian 11's libraries (a Debian 11 root, made
 # once: scripts/make-debian-root.sh), so that it starts on every system with
-# glibc 2.31 or later (the suite and the floor: cmake/facts.txt). The first
+# glibc 2.31 or later (the suite and the floor: cmake/facts.txt), with Debian
+# 12's binutils and CMake on any computer (in a Debian 12 root elsewhere:
+# scripts/in-build-system.sh), so that it is the same bytes. The first
 # run builds the static Qt (about 25 minutes, see scripts/build-qt-linux.sh);
 # later runs take it from the cache, where the preset's toolchain asks for it.
 set -euo pipefail
@@ -19,4 +21,8 @@ scripts/setup.sh --release
 SOVRELL_LINUX_SYSROOT=$(scripts/make-debian-root.sh linux-build "$(fact LINUX_BUILD_SUITE)")
 export SOVRELL_LINUX_SYSROOT
 scripts/build-qt-linux.sh >/dev/null
-cmake --workflow --preset linux-release
+# Built in an empty folder: one left by an earlier build may hold the
+# objects and settings of another system's (this computer's own binutils and
+# CMake), which neither CMake nor Ninja would notice.
+rm -rf "$(fact BUILD_FOLDER PRESET=linux-release)"
+scripts/in-build-system.sh cmake --workflow --preset linux-release

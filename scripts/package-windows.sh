@@ -5,7 +5,7 @@
 # kesp.exe (one file: Qt and the C++ run-time are inside it), the sample
 # kesp.txt, the guide and the licence. Both the release and its Qt are built
 # with Debian 12's MinGW-w64, on any computer (in a Debian 12 root elsewhere:
-# scripts/in-windows-build-system.sh). The first run builds Qt for Windows
+# scripts/in-build-system.sh). The first run builds Qt for Windows
 # (about 20 minutes, see scripts/build-qt-windows.sh); later runs take it from
 # the cache.
 set -euo pipefail
@@ -19,4 +19,4 @@ scripts/build-qt-windows.sh >/dev/null
 # objects and settings of another system's (this computer's own MinGW-w64,
 # or other Qt tools), which neither CMake nor Ninja would notice.
 rm -rf "$(fact BUILD_FOLDER PRESET=windows-release)"
-scripts/in-windows-build-system.sh cmake --workflow --preset windows-release
+scripts/in-build-system.sh cmake --workflow --preset windows-release

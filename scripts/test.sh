@@ -139,7 +139,7 @@ if wanted linux-release reproducible debian13; then
       done
     fi
     if wanted reproducible; then
-      scripts/make-debian-root.sh windows-build "$(fact WINDOWS_BUILD_SUITE)" || exit
+      scripts/make-debian-root.sh build-system "$(fact BUILD_SYSTEM_SUITE)" || exit
     fi
     if wanted debian13; then
       scripts/make-debian-root.sh linux-dev "$dev_root_suite" || exit
