@@ -2,8 +2,9 @@
 # library), C library (glibc 2.31) and system libraries, all taken from a
 # Debian 11 root used as the sysroot (cmake/roots/linux-build.txt, made by
 # scripts/make-debian-root.sh): what is built runs on glibc 2.31 and later.
-# CMake, Ninja, pkg-config and the binutils (assembler, linker) are the host's. The root is named by
-# SOVRELL_LINUX_SYSROOT; scripts/build-qt-linux.sh and
+# CMake, Ninja, pkg-config and the binutils (assembler, linker) are those of
+# the system that builds the releases (Debian 12's: scripts/in-build-system.sh).
+# The root is named by SOVRELL_LINUX_SYSROOT; scripts/build-qt-linux.sh and
 # scripts/package-linux.sh set it (the root of LINUX_BUILD_SUITE in
 # cmake/facts.txt).
 if("$ENV{SOVRELL_LINUX_SYSROOT}" STREQUAL "")
@@ -14,7 +15,7 @@ set(sovrell_sysroot "$ENV{SOVRELL_LINUX_SYSROOT}")
 set(CMAKE_SYSROOT "${sovrell_sysroot}")
 set(CMAKE_C_COMPILER "${sovrell_sysroot}/usr/bin/x86_64-linux-gnu-gcc-10")
 set(CMAKE_CXX_COMPILER "${sovrell_sysroot}/usr/bin/x86_64-linux-gnu-g++-10")
-# The host's binutils: the root's own need the root's libraries to run.
+# That system's binutils: the root's own need the root's libraries to run.
 foreach(sovrell_tool IN ITEMS AR RANLIB STRIP NM OBJCOPY OBJDUMP READELF ADDR2LINE)
   string(TOLOWER "${sovrell_tool}" sovrell_tool_name)
   set(CMAKE_${sovrell_tool} "/usr/bin/${sovrell_tool_name}" CACHE FILEPATH "")
