@@ -25,18 +25,28 @@ project=$(cd "$(dirname "$0")/.." && pwd)
 source "$project/scripts/facts.sh"
 suite=$(cd "$project" && fact BUILD_SYSTEM_SUITE)
 
+# The archives name the owner of each file they hold: whoever built it. A
+# user other than root runs the command as the root of a user namespace of
+# its own, so that the archives are the same bytes whoever makes them, and
+# their files belong to root when root unpacks them, not to a user ID of the
+# building computer's.
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(unshare --map-root-user --)
+fi
+
 this_suite=$(sed -n 's/^VERSION_CODENAME="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/os-release 2>/dev/null || true)
 case ${SOVRELL_BUILD_SYSTEM:-} in
   root) ;;
-  here) exec "$@" ;;
+  here) exec "${as_root[@]}" "$@" ;;
   "") if [ -n "${SOVRELL_IN_BUILD_SYSTEM_ROOT:-}" ] || [ "$this_suite" = "$suite" ]; then
-        exec "$@"
+        exec "${as_root[@]}" "$@"
       fi ;;
   *) echo "in-build-system: SOVRELL_BUILD_SYSTEM is root, here or empty," \
           "not '$SOVRELL_BUILD_SYSTEM'" >&2
      exit 2 ;;
 esac
-[ -z "${SOVRELL_IN_BUILD_SYSTEM_ROOT:-}" ] || exec "$@"
+[ -z "${SOVRELL_IN_BUILD_SYSTEM_ROOT:-}" ] || exec "${as_root[@]}" "$@"
 
 if ! command -v bwrap >/dev/null; then
   echo "in-build-system: Bubblewrap is missing (sudo apt-get install bubblewrap)" >&2
@@ -46,7 +56,6 @@ root=$("$project/scripts/make-debian-root.sh" build-system "$suite")
 # shellcheck disable=SC1091 # checked on its own
 source "$project/scripts/debian-root-system.sh"
 root_system_binds "$root"
-root_accounts "$root" "$HOME"
 # This computer's own top folders, read-write, where the root has no system
 # folder of the same name: /home, /root, /tmp, /work, ...
 files=()
@@ -59,9 +68,13 @@ for entry in /*; do
        fi ;;
   esac
 done
+# The command runs as root there (above).
+user=()
+if ((${#as_root[@]} > 0)); then
+  user=(--unshare-user --uid 0 --gid 0)
+fi
+# shellcheck disable=SC2154 # root_system: set by root_system_binds
 exec bwrap "${root_system[@]}" "${files[@]}" --dev /dev --proc /proc --tmpfs /run \
-  --bind-try /var/tmp /var/tmp \
-  --perms 0444 --ro-bind-data 4 /etc/passwd --perms 0444 --ro-bind-data 5 /etc/group \
-  --unshare-pid --die-with-parent \
+  --bind-try /var/tmp /var/tmp "${user[@]}" --unshare-pid --die-with-parent \
   --setenv PATH /usr/sbin:/usr/bin:/sbin:/bin --setenv SOVRELL_IN_BUILD_SYSTEM_ROOT 1 \
-  --chdir "$PWD" "$@" 4<<<"$root_passwd" 5<<<"$root_group"
+  --chdir "$PWD" "$@"

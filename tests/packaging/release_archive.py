@@ -1,9 +1,14 @@
 """What the release tests check alike of a release archive before opening
-it: its name, its size, and the checksum file beside it as sha256sum writes
-it, which the guide tells users to compare. The failures are gathered, each
-said at the end (tests/support/failures.py)."""
+it: its name, its size, the checksum file beside it as sha256sum writes
+it, which the guide tells users to compare, and the owner that it gives its
+files. The failures are gathered, each said at the end
+(tests/support/failures.py)."""
 import hashlib
+import io
 import os
+import struct
+import tarfile
+import zipfile
 
 from tests.support.facts import release_name
 from tests.support.failures import check, end_on_failures, failures
@@ -38,3 +43,31 @@ def check_archive(archive, system, max_bytes=None):
             line = checksum.read()
         expected = ("%s  %s\n" % (hashlib.sha256(archive_bytes).hexdigest(), name)).encode()
         check(line == expected, "%s holds %r, not %r" % (checksum_file, line, expected))
+    owners = sorted(archive_owners(archive_bytes, system) - {(0, 0)})
+    check(not owners,
+          "the %s gives its files to user and group %s, not to root (0:0): unpacked by root"
+          " (tar, unzip), they would belong to that user of the computer, who could then"
+          " change a program that root starts" % (called, ", ".join("%d:%d" % o for o in owners)))
+
+
+def archive_owners(archive_bytes, system):
+    """The (user ID, group ID) pairs that the archive gives its entries: a
+    tar header's own, or a zip entry's Unix extra field (Info-ZIP's "ux",
+    0x7875, which unzip run by root restores)."""
+    if system == "linux":
+        with tarfile.open(fileobj=io.BytesIO(archive_bytes)) as tar:
+            return {(member.uid, member.gid) for member in tar.getmembers()}
+    owners = set()
+    with zipfile.ZipFile(io.BytesIO(archive_bytes)) as contents:
+        for info in contents.infolist():
+            extra = info.extra
+            while len(extra) >= 4:
+                tag, size = struct.unpack_from("<HH", extra)
+                field, extra = extra[4:4 + size], extra[4 + size:]
+                if tag == 0x7875 and len(field) >= 2 and field[0] == 1:
+                    uid_size = field[1]
+                    uid = int.from_bytes(field[2:2 + uid_size], "little")
+                    gid_size = field[2 + uid_size]
+                    gid = int.from_bytes(field[3 + uid_size:3 + uid_size + gid_size], "little")
+                    owners.add((uid, gid))
+    return owners
