@@ -7,7 +7,7 @@
 # package (QT_SOURCE_VERSION of QT_SOURCE_SUITE) with Debian's fixes made in
 # it (the patches named after a CVE), configured with the options in
 # cmake/qt-shared-options.txt and cmake/qt-windows-options.txt. It is built
-# on the system that builds for Windows (Debian 12:
+# on the system that builds the releases (Debian 12:
 # scripts/in-build-system.sh), here or in a root of it, with that
 # system's Qt tools. The Windows build of the program here runs Qt tools of
 # that version on this computer (moc, rcc, uic), which
@@ -45,7 +45,7 @@ case ${1:-} in
   *) scripts/build-qt-host-tools.sh >/dev/null ;;
 esac
 
-# Qt is built on the system that builds for Windows, whatever computer this
+# Qt is built on the system that builds the releases, whatever computer this
 # is (scripts/in-build-system.sh), and runs that system's Qt tools.
 prepare_windows_qt() {
   local -a tools # QT_HOST_PATH, then QT_HOST_PATH_CMAKE_DIR

@@ -26,8 +26,8 @@
 #                        may call apply_debian_fixes and patch_qt_source, and
 #                        add arguments for configure to configure_extra)
 #   --builder COMMAND    runs configure, the build and the install (COMMAND
-#                        ARGUMENTS...), such as the system that builds for
-#                        Windows; none: here
+#                        ARGUMENTS...), such as scripts/in-build-system.sh;
+#                        none: here
 #
 # and the script's own arguments:
 #   (none) or ARCHIVE    the Qt into its folder: already there, unpacked from
