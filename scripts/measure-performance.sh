@@ -14,7 +14,7 @@ python=$(fact PYTHON)
 scripts/setup.sh --test
 if [ "${1:-}" = "--windows" ]; then
   scripts/build-qt-windows.sh >/dev/null
-  # Built as the release is, on the system that builds for Windows.
+  # Built as the release is, on the system that builds the releases.
   scripts/in-build-system.sh cmake --preset windows-bench
   scripts/in-build-system.sh cmake --build --preset windows-bench --target kesp \
     startup_probe_sovrell startup_probe_label startup_probe_plain
