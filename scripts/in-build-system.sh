@@ -34,6 +34,8 @@ as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   as_root=(unshare --map-root-user --)
 fi
+# And the modes of the folders it makes, whatever the user's umask.
+umask 022
 
 this_suite=$(sed -n 's/^VERSION_CODENAME="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/os-release 2>/dev/null || true)
 case ${SOVRELL_BUILD_SYSTEM:-} in
