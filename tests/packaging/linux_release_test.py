@@ -46,9 +46,16 @@ def needed_and_versions(program_path):
 
 def check_program(program_path):
     with open(program_path, "rb") as program:
-        header = program.read(20)
+        contents = program.read()
+    header = contents[:20]
     check(header[:4] == b"\x7fELF" and header[4] == 2 and header[18] == 62,
           "kesp is not a 64-bit x86-64 ELF program")
+    # The Debian root that kesp is built against lies in the builder's cache
+    # folder: a header's path there (from __FILE__) would name the builder's
+    # home, and make the program differ from one builder to the next.
+    root_paths = sorted(set(re.findall(rb"[^\0]*/sovrell/root-[^\0/]+/[^\0]*", contents)))
+    check(not root_paths, "kesp holds paths in the Debian root it was built against: %s"
+          % ", ".join(path.decode("utf-8", "replace") for path in root_paths[:3]))
     symbols = subprocess.run(["objdump", "-h", program_path], check=True,
                              capture_output=True, text=True).stdout
     check(".symtab" not in symbols and ".debug" not in symbols, "kesp carries its symbols")
