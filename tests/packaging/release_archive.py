@@ -43,11 +43,23 @@ def check_archive(archive, system, max_bytes=None):
             line = checksum.read()
         expected = ("%s  %s\n" % (hashlib.sha256(archive_bytes).hexdigest(), name)).encode()
         check(line == expected, "%s holds %r, not %r" % (checksum_file, line, expected))
+    writable = sorted(name for name, mode in archive_modes(archive_bytes, system) if mode & 0o022)
+    check(not writable, "the %s lets others than the owner change %s" % (called, ", ".join(writable)))
     owners = sorted(archive_owners(archive_bytes, system) - {(0, 0)})
     check(not owners,
           "the %s gives its files to user and group %s, not to root (0:0): unpacked by root"
           " (tar, unzip), they would belong to that user of the computer, who could then"
           " change a program that root starts" % (called, ", ".join("%d:%d" % o for o in owners)))
+
+
+def archive_modes(archive_bytes, system):
+    """The (name, Unix mode) of each entry of the archive: a tar header's, or
+    the upper half of a zip entry's external attributes."""
+    if system == "linux":
+        with tarfile.open(fileobj=io.BytesIO(archive_bytes)) as tar:
+            return [(member.name, member.mode) for member in tar.getmembers()]
+    with zipfile.ZipFile(io.BytesIO(archive_bytes)) as contents:
+        return [(info.filename, info.external_attr >> 16) for info in contents.infolist()]
 
 
 def archive_owners(archive_bytes, system):
