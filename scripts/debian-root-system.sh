@@ -21,14 +21,12 @@ root_system_binds() {
   root_system=()
   for entry in "$root"/*; do
     name=${entry##*/}
-    case "$root_own_folders" in
-      *" $name "*) ;;
-      *) if [ -L "$entry" ]; then
-           root_system+=(--symlink "$(readlink "$entry")" "/$name")
-         else
-           root_system+=(--ro-bind "$entry" "/$name")
-         fi ;;
-    esac
+    root_system_holds "$root" "$name" || continue
+    if [ -L "$entry" ]; then
+      root_system+=(--symlink "$(readlink "$entry")" "/$name")
+    else
+      root_system+=(--ro-bind "$entry" "/$name")
+    fi
   done
 }
 

@@ -38,17 +38,16 @@ fi
 umask 022
 
 this_suite=$(sed -n 's/^VERSION_CODENAME="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/os-release 2>/dev/null || true)
+# Already in the root (a command run there runs this again): here.
+[ -z "${SOVRELL_IN_BUILD_SYSTEM_ROOT:-}" ] || exec "${as_root[@]}" "$@"
 case ${SOVRELL_BUILD_SYSTEM:-} in
   root) ;;
   here) exec "${as_root[@]}" "$@" ;;
-  "") if [ -n "${SOVRELL_IN_BUILD_SYSTEM_ROOT:-}" ] || [ "$this_suite" = "$suite" ]; then
-        exec "${as_root[@]}" "$@"
-      fi ;;
+  "") [ "$this_suite" != "$suite" ] || exec "${as_root[@]}" "$@" ;;
   *) echo "in-build-system: SOVRELL_BUILD_SYSTEM is root, here or empty," \
           "not '$SOVRELL_BUILD_SYSTEM'" >&2
      exit 2 ;;
 esac
-[ -z "${SOVRELL_IN_BUILD_SYSTEM_ROOT:-}" ] || exec "${as_root[@]}" "$@"
 
 if ! command -v bwrap >/dev/null; then
   echo "in-build-system: Bubblewrap is missing (sudo apt-get install bubblewrap)" >&2

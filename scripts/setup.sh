@@ -50,7 +50,7 @@ dev_packages=(
 # for Windows, what building Qt for Windows from Debian's source needs, the
 # AArch64 cross compiler and QEMU for ARM; Valgrind counts the
 # start-up's instructions (scripts/measure-performance.sh); Bubblewrap starts
-# the Linux release in Debian roots (and builds the Windows Qt and release in
+# the Linux release in Debian roots (and builds the releases and their Qts in
 # a Debian 12 root on other systems), and python3-dbus asks it over the
 # accessibility bus; python3-pefile reads kesp.exe's header, resources and
 # imports (tests/packaging/windows_release_test.py).

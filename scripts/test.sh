@@ -115,7 +115,7 @@ fi
 # Wine, on the virtual display, while fuzzing), and is waited for before the
 # Linux release (the root it is built against is made there even where the
 # Qt is unpacked, not built). The Debian 12 root that the reproducible stage
-# builds a Windows zip in, and the Debian 13 root of the debian13 stage, are
+# builds its second releases in, and the Debian 13 root of the debian13 stage, are
 # made there too, after them. When the run fails or is stopped, its trap ends every
 # process of the job (the build and each step it started), which its
 # environment marks; the job stays in the run's process group, so that a

@@ -1,7 +1,7 @@
 """What the release tests check alike of a release archive before opening
 it: its name, its size, the checksum file beside it as sha256sum writes
-it, which the guide tells users to compare, and the owner that it gives its
-files. The failures are gathered, each said at the end
+it, which the guide tells users to compare, and the owner and modes that it
+gives its files. The failures are gathered, each said at the end
 (tests/support/failures.py)."""
 import hashlib
 import io
@@ -43,36 +43,29 @@ def check_archive(archive, system, max_bytes=None):
             line = checksum.read()
         expected = ("%s  %s\n" % (hashlib.sha256(archive_bytes).hexdigest(), name)).encode()
         check(line == expected, "%s holds %r, not %r" % (checksum_file, line, expected))
-    writable = sorted(name for name, mode in archive_modes(archive_bytes, system) if mode & 0o022)
+    entries = archive_entries(archive_bytes, system)
+    writable = sorted(name for name, mode, _ in entries if mode & 0o022)
     check(not writable, "the %s lets others than the owner change %s" % (called, ", ".join(writable)))
-    owners = sorted(archive_owners(archive_bytes, system) - {(0, 0)})
+    owners = sorted({owner for _, _, owner in entries if owner is not None} - {(0, 0)})
     check(not owners,
           "the %s gives its files to user and group %s, not to root (0:0): unpacked by root"
           " (tar, unzip), they would belong to that user of the computer, who could then"
           " change a program that root starts" % (called, ", ".join("%d:%d" % o for o in owners)))
 
 
-def archive_modes(archive_bytes, system):
-    """The (name, Unix mode) of each entry of the archive: a tar header's, or
-    the upper half of a zip entry's external attributes."""
+def archive_entries(archive_bytes, system):
+    """The (name, Unix mode, (user ID, group ID)) of each entry of the
+    archive: a tar header's own; or for a zip, the upper half of the entry's
+    external attributes and its Unix extra field (Info-ZIP's "ux", 0x7875,
+    which unzip run by root restores), the owner None where it has none."""
     if system == "linux":
         with tarfile.open(fileobj=io.BytesIO(archive_bytes)) as tar:
-            return [(member.name, member.mode) for member in tar.getmembers()]
-    with zipfile.ZipFile(io.BytesIO(archive_bytes)) as contents:
-        return [(info.filename, info.external_attr >> 16) for info in contents.infolist()]
-
-
-def archive_owners(archive_bytes, system):
-    """The (user ID, group ID) pairs that the archive gives its entries: a
-    tar header's own, or a zip entry's Unix extra field (Info-ZIP's "ux",
-    0x7875, which unzip run by root restores)."""
-    if system == "linux":
-        with tarfile.open(fileobj=io.BytesIO(archive_bytes)) as tar:
-            return {(member.uid, member.gid) for member in tar.getmembers()}
-    owners = set()
+            return [(member.name, member.mode, (member.uid, member.gid))
+                    for member in tar.getmembers()]
+    entries = []
     with zipfile.ZipFile(io.BytesIO(archive_bytes)) as contents:
         for info in contents.infolist():
-            extra = info.extra
+            owner, extra = None, info.extra
             while len(extra) >= 4:
                 tag, size = struct.unpack_from("<HH", extra)
                 field, extra = extra[4:4 + size], extra[4 + size:]
@@ -81,5 +74,6 @@ def archive_owners(archive_bytes, system):
                     uid = int.from_bytes(field[2:2 + uid_size], "little")
                     gid_size = field[2 + uid_size]
                     gid = int.from_bytes(field[3 + uid_size:3 + uid_size + gid_size], "little")
-                    owners.add((uid, gid))
-    return owners
+                    owner = (uid, gid)
+            entries.append((info.filename, info.external_attr >> 16, owner))
+    return entries
